@@ -1,0 +1,81 @@
+#include "cli/run_cli.h"
+
+#include <exception>
+#include <new>
+
+#include "cli/console_surroundings.h"
+#include "engine/conversion.h"
+#include "engine/io_error.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsageLine = "Użycie: adif2lxt PLIK.adi...\n";
+
+constexpr const char* kHelp =
+    "Użycie: adif2lxt PLIK.adi...\n"
+    "\n"
+    "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
+    "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
+    "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
+    "Po każdym pliku wypisuje liczbę zapisanych QSO; błędy trafiają na standardowe\n"
+    "wyjście błędów.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help      wypisuje ten opis\n"
+    "  --version   wypisuje wersję programu\n"
+    "  --          kończy opcje (dla plików o nazwach zaczynających się od \"-\")\n"
+    "\n"
+    "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"
+    "2, gdy wywołanie jest błędne.\n";
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  ConsoleSurroundings console(out, err);
+  std::vector<std::string> files;
+  bool options = true;
+  for (const std::string& argument : arguments) {
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && argument == "--help") {
+      out << kHelp;
+      return kConverted;
+    } else if (options && argument == "--version") {
+      out << engine::kVersionText << '\n';
+      return kConverted;
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      console.report_error("nieznana opcja " + engine::quoted(argument) + ". Opis: adif2lxt --help");
+      return kUsage;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.empty()) {
+    err << kUsageLine << "Opis: adif2lxt --help\n";
+    return kUsage;
+  }
+
+  int status = kConverted;
+  for (const std::string& file : files) {
+    try {
+      const engine::RunResult result = engine::start(file, console);
+      if (result.status != engine::RunResult::Status::Converted)
+        status = kFailed;
+      else if (result.records == 0)  // the window tells nothing then; here a line says it
+        out << engine::summary_text(0, result.output_name) << '\n' << std::flush;
+    } catch (const engine::IoError& e) {
+      console.report_error(e.what());
+      status = kFailed;
+    } catch (const std::bad_alloc&) {
+      console.report_error("za mało pamięci, by skonwertować plik " + engine::quoted(file) + ".");
+      status = kFailed;
+    } catch (const std::exception&) {
+      console.report_error("nieoczekiwany błąd przy konwersji pliku " + engine::quoted(file) + ".");
+      status = kFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace cli

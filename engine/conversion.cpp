@@ -1,0 +1,104 @@
+#include "engine/conversion.h"
+
+#include "engine/adif_reader.h"
+#include "engine/encoding.h"
+#include "engine/file.h"
+#include "engine/io_error.h"
+#include "engine/line_builder.h"
+#include "engine/record.h"
+#include "engine/surroundings.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+// Closes the run's progress window however the run ends.
+class ProgressWindow {
+ public:
+  explicit ProgressWindow(Surroundings& surroundings) : surroundings_(surroundings) {
+    surroundings_.create_progress();
+  }
+  ~ProgressWindow() { close(); }
+  void close() noexcept {
+    if (open_) surroundings_.close_progress();
+    open_ = false;
+  }
+
+ private:
+  Surroundings& surroundings_;
+  bool open_ = true;
+};
+
+}  // namespace
+
+std::string output_name_for(const std::string& source_path) {
+  std::size_t name = source_path.size();
+  while (name > 0 && source_path[name - 1] != '/'
+#ifdef _WIN32
+         && source_path[name - 1] != '\\'
+#endif
+  )
+    --name;
+  while (name < source_path.size() && source_path[name] == '.') ++name;
+  const std::size_t point = source_path.find('.', name);
+  return source_path.substr(0, point) + ".lxt";
+}
+
+std::string summary_text(std::uint64_t records, const std::string& output_name) {
+  return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
+}
+
+std::string not_found_text(const std::string& source_path) {
+  return "Plik " + quoted(source_path) + " nie został znaleziony!";
+}
+
+RunResult start(const std::string& source_path, Surroundings& surroundings) {
+  if (source_path.empty()) {
+    surroundings.message_box(kNoSourceText, kErrorCaption, Icon::Error);
+    return {};
+  }
+  RunResult result;
+  ProgressWindow progress(surroundings);
+  if (!regular_file_exists(source_path)) {
+    surroundings.message_box(not_found_text(source_path), kErrorCaption, Icon::Error);
+    result.status = RunResult::Status::NotFound;
+    return result;
+  }
+  InputFile input(source_path);
+  const SourceScan scan = scan_source(input);
+  surroundings.set_progress_maximum(scan.length);
+
+  result.output_name = output_name_for(source_path);
+  FileIdentity output_identity;
+  if (identity_of(result.output_name, output_identity) && output_identity == input.identity())
+    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(result.output_name) +
+                  ", więc zapis logu zniszczyłby dane źródłowe. Zmień nazwę pliku źródłowego; pozostał bez zmian.");
+  if (is_directory(result.output_name))
+    throw IoError("Nie można zapisać pliku " + quoted(result.output_name) + ": pod tą nazwą jest folder.");
+  AtomicOutputFile output(result.output_name);
+  surroundings.show_progress();
+
+  AdifReader reader(input, scan.length, scan.utf8);
+  Record record;
+  while (reader.next(record)) {
+    char* line = output.reserve(kLineLength + 2);
+    build_line(record, line);
+    line[kLineLength] = kLineEnd[0];
+    line[kLineLength + 1] = kLineEnd[1];
+    ++result.records;
+    surroundings.set_progress_position(reader.position());
+    surroundings.repaint_progress();
+  }
+  surroundings.set_progress_position(scan.length);
+  surroundings.repaint_progress();
+  input.close();
+  output.commit();
+  progress.close();
+  result.status = RunResult::Status::Converted;
+  if (result.records > 0)
+    surroundings.message_box(summary_text(result.records, result.output_name), kDoneCaption, Icon::Information);
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#ifndef TORVANE_ENGINE_ENCODING_H
+#define TORVANE_ENGINE_ENCODING_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class InputFile;
+
+/// One step of UTF-8 decoding at `p`, where `available` (at least 1) bytes
+/// can be read. A valid character gives its code and length. A malformed
+/// sequence gives valid = false and the length of its longest start that could
+/// still have become a character (at least 1), so that a character cut off at
+/// the end of a text is one malformed piece.
+struct Utf8Step {
+  char32_t code;
+  unsigned length;
+  bool valid;
+};
+
+inline Utf8Step decode_utf8(const unsigned char* p, std::size_t available) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) return {lead, 1, true};
+  unsigned need;
+  char32_t code;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 2;
+    code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 3;
+    code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return {0, 1, false};
+  }
+  for (unsigned k = 1; k <= need; ++k) {
+    if (k >= available || p[k] < low || p[k] > high) return {0, k, false};
+    low = 0x80;
+    high = 0xBF;
+    code = (code << 6) | (p[k] & 0x3F);
+  }
+  return {code, need + 1, true};
+}
+
+/// What a first pass over a source finds.
+struct SourceScan {
+  /// The bytes that count: up to the first Ctrl-Z (byte 26), or all.
+  std::uint64_t length = 0;
+  /// The counted bytes are valid UTF-8 and hold at least one byte of value
+  /// 128 or more: the log is written in UTF-8.
+  bool utf8 = false;
+};
+
+SourceScan scan_source(InputFile& input);
+
+/// The Windows-1250 byte for `code`, or 0 when the code page lacks it.
+unsigned char windows1250_byte(char32_t code);
+
+/// Replaces the UTF-8 text in `text` by its Windows-1250 form: a character
+/// the code page lacks, and every malformed piece, becomes "?".
+void utf8_to_windows1250(std::string& text);
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_ENCODING_H

@@ -1,0 +1,122 @@
+#ifndef TORVANE_ENGINE_FILE_H
+#define TORVANE_ENGINE_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// True when `path` names an existing regular file (a link is followed).
+/// A folder, a device or a pipe counts as missing, and so does a path whose
+/// file or folder does not exist. Any other failure of the test (no right to
+/// look into a folder, a name that is too long) throws IoError.
+bool regular_file_exists(const std::string& path);
+
+/// What identifies a file on this system, whatever name reaches it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// A regular file opened for reading, read through a buffer at any position.
+/// Every failure throws IoError naming the file.
+class InputFile {
+ public:
+  /// A run of bytes held in the buffer; `size` is 0 only at the end of the file.
+  struct Chunk {
+    const unsigned char* data;
+    std::size_t size;
+  };
+
+  /// Opens `path`; a file that is not a regular one is refused.
+  explicit InputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// The size the file had when it was opened.
+  std::uint64_t size() const { return size_; }
+  FileIdentity identity() const { return identity_; }
+
+  /// The bytes from `position` to the end of the buffer, reading them in when
+  /// fewer than `wanted` of them are there (fewer come only at the end of the
+  /// file, and none past it). A file that ends before the size it had when
+  /// opened (another program shortened it) throws IoError.
+  Chunk at(std::uint64_t position, std::size_t wanted = 1) {
+    if (position >= start_ && position - start_ < length_) {
+      const std::size_t offset = static_cast<std::size_t>(position - start_);
+      if (length_ - offset >= wanted) return {buffer_.get() + offset, length_ - offset};
+    }
+    return load(position);
+  }
+
+  /// Releases the file; a failure throws IoError.
+  void close();
+
+ private:
+  Chunk load(std::uint64_t position);
+
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  FileIdentity identity_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t capacity_;
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+};
+
+/// The identity of the file that `path` reaches, or none when nothing does.
+bool identity_of(const std::string& path, FileIdentity& out);
+
+/// True when `path` itself (not what a link at it points to) is a folder.
+bool is_directory(const std::string& path);
+
+/// A new file that takes the place of `path` only once it is complete: the
+/// bytes go to a uniquely named temporary file in the same folder, which
+/// commit() renames over `path`. Until then an earlier file at `path` stays as
+/// it was; a file that is not committed is removed. A link at `path` is
+/// replaced, not written through. Every failure throws IoError naming `path`.
+class AtomicOutputFile {
+ public:
+  explicit AtomicOutputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
+  ~AtomicOutputFile();
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+  /// Room for `n` bytes at the end of the buffer, written out first when
+  /// needed; `n` is at most the buffer's size. The caller fills all `n`.
+  char* reserve(std::size_t n) {
+    if (capacity_ - used_ < n) flush_buffer();
+    char* at = buffer_.get() + used_;
+    used_ += n;
+    return at;
+  }
+  void write(const char* data, std::size_t n);
+
+  /// Writes out, flushes and closes the temporary file, then renames it over
+  /// the output name.
+  void commit();
+
+ private:
+  void flush_buffer();
+  void discard() noexcept;
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+};
+
+/// The folder part of `path` ("." when it has none) and the file name part.
+std::string folder_of(const std::string& path);
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_FILE_H

@@ -1,0 +1,219 @@
+#include "engine/conversion.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "engine/io_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::RecordingSurroundings;
+using test_support::TempDir;
+using test_support::write_file;
+
+const char* const kTwoRecords =
+    "Log\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n"
+    "<QSO_DATE:8>20040115 <TIME_ON:4>1230 <FREQ:7>14.0255 <CALL:5>Q1XYZ <MODE:2>CW <RST_RCVD:2>59 "
+    "<RST_SENT:3>599 <NAME:3>Jan <QTH:8>New York <GRIDSQUARE:4>FN30 <QSL_RCVD:1>Y <QSL_SENT:1>N <EOR>\r\n"
+    "<QSO_DATE:8>20040116 <CALL:4>Q2AB <BAND:3>20m <MODE:3>SSB <EOR>\r\n";
+
+const char* const kTwoLines =
+    "15.01.04 1230    14.025 Q1XYZ       C  59 599 JAN        NEW YORK        FN30   Y       \r\n"
+    "16.01.04         14.000 Q2AB        S                                                   \r\n";
+
+TEST(OutputNameTest, CutsTheFileNameAtItsFirstPoint) {
+  const struct {
+    const char* source;
+    const char* output;
+  } cases[] = {
+      {"moj.adi", "moj.lxt"},
+      {"logs.2004/moj.adi", "logs.2004/moj.lxt"},
+      {"./moj.adi", "./moj.lxt"},
+      {"MOJ.ADIF.TXT", "MOJ.lxt"},
+      {"plik", "plik.lxt"},
+      {".adi", ".adi.lxt"},
+      {"logi/.ukryty.adi", "logi/.ukryty.lxt"},
+      {"/home/op/log 2004.adi", "/home/op/log 2004.lxt"},
+      {"moj.lxt", "moj.lxt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::output_name_for(c.source), c.output) << c.source;
+}
+
+TEST(ConversionTest, EmptyPathOnlyTellsTheUser) {
+  RecordingSurroundings surroundings;
+  engine::start("", surroundings);
+  EXPECT_EQ(surroundings.calls, std::vector<std::string>{"box Błąd|error|Brak pliku źródłowego!"});
+}
+
+TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
+  TempDir dir;
+  ::mkdir(dir.file("folder.adi").c_str(), 0755);
+  ::mkfifo(dir.file("pipe.adi").c_str(), 0644);
+  for (const char* name : {"none.adi", "folder.adi", "pipe.adi"}) {
+    SCOPED_TRACE(name);
+    RecordingSurroundings surroundings;
+    const std::string path = dir.file(name);
+    const engine::RunResult result = engine::start(path, surroundings);
+    EXPECT_EQ(result.status, engine::RunResult::Status::NotFound);
+    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{
+                                      "create", "box Błąd|error|Plik \"" + path + "\" nie został znaleziony!", "close"}));
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"folder.adi", "pipe.adi"}));
+}
+
+TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kTwoRecords);
+  RecordingSurroundings surroundings;
+  const engine::RunResult result = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(result.records, 2u);
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoLines);
+  const std::string size = std::to_string(std::string(kTwoRecords).size());
+  EXPECT_EQ(surroundings.calls.front(), "create");
+  EXPECT_EQ(surroundings.calls[1], "maximum " + size);
+  EXPECT_EQ(surroundings.calls[2], "show");
+  EXPECT_EQ(surroundings.positions, 3u);  // after each record, then full
+  EXPECT_EQ(surroundings.calls.end()[-3], "position " + size);
+  EXPECT_EQ(surroundings.calls.end()[-2], "close");
+  EXPECT_EQ(surroundings.calls.back(),
+            "box Konwersja zakończona|information|2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(ConversionTest, HeaderAloneGivesAnEmptyLogAndNoSummary) {
+  TempDir dir;
+  write_file(dir.file("h.adi"), "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n\r\n");
+  RecordingSurroundings surroundings;
+  const engine::RunResult result = engine::start(dir.file("h.adi"), surroundings);
+  EXPECT_EQ(result.status, engine::RunResult::Status::Converted);
+  EXPECT_EQ(result.records, 0u);
+  EXPECT_EQ(read_file(dir.file("h.lxt")), "");
+  EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "maximum 28", "show", "position 28", "close"}));
+}
+
+TEST(ConversionTest, NewLogReplacesAnEarlierOneWithUsualPermissions) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kTwoRecords);
+  write_file(dir.file("moj.lxt"), "old log\r\n");
+  ::chmod(dir.file("moj.lxt").c_str(), 0600);
+  write_file(dir.file("elsewhere"), "not to be touched");
+  ::symlink("elsewhere", dir.file("link.lxt").c_str());
+  ::symlink("moj.adi", dir.file("link.adi").c_str());
+  const mode_t old_mask = ::umask(022);
+  RecordingSurroundings surroundings;
+  engine::start(dir.file("moj.adi"), surroundings);
+  engine::start(dir.file("link.adi"), surroundings);
+  ::umask(old_mask);
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoLines);
+  EXPECT_EQ(read_file(dir.file("link.lxt")), kTwoLines);
+  EXPECT_EQ(read_file(dir.file("elsewhere")), "not to be touched");
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("moj.lxt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(::lstat(dir.file("link.lxt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"elsewhere", "link.adi", "link.lxt", "moj.adi", "moj.lxt"}));
+}
+
+TEST(ConversionTest, SourceThatIsItsOwnLogIsRefused) {
+  TempDir dir;
+  write_file(dir.file("moj.lxt"), kTwoRecords);
+  ::symlink("moj.lxt", dir.file("moj.adi").c_str());    // a link to the log
+  write_file(dir.file("b.adi"), kTwoRecords);
+  ::symlink("b.adi", dir.file("b.lxt").c_str());        // the log's name links to the source
+  ::link(dir.file("b.adi").c_str(), dir.file("c.lxt").c_str());
+  ::symlink("c.lxt", dir.file("c.adi").c_str());  // another name of the same file
+  const auto before = dir.listing();
+  for (const char* name : {"moj.lxt", "moj.adi", "b.adi", "c.adi"}) {
+    SCOPED_TRACE(name);
+    RecordingSurroundings surroundings;
+    try {
+      engine::start(dir.file(name), surroundings);
+      ADD_FAILURE() << "no error";
+    } catch (const engine::IoError& e) {
+      EXPECT_NE(std::string(e.what()).find("jest zarazem plikiem logu"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(dir.file(name)), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(surroundings.calls.back(), "close");
+    EXPECT_EQ(surroundings.calls.size(), 3u);  // create, maximum, close: no summary
+  }
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoRecords);
+  EXPECT_EQ(read_file(dir.file("b.adi")), kTwoRecords);
+  EXPECT_EQ(dir.listing(), before);
+}
+
+TEST(ConversionTest, FolderAtTheLogsNameIsAnError) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kTwoRecords);
+  ::mkdir(dir.file("moj.lxt").c_str(), 0755);
+  RecordingSurroundings surroundings;
+  EXPECT_THROW(
+      {
+        try {
+          engine::start(dir.file("moj.adi"), surroundings);
+        } catch (const engine::IoError& e) {
+          EXPECT_EQ(std::string(e.what()),
+                    "Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
+          throw;
+        }
+      },
+      engine::IoError);
+  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+// Runs a conversion in a child process whose files may grow to `limit` bytes;
+// gives back what the surroundings saw and the error, one line each.
+std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const rlimit r{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, SIG_IGN);
+    RecordingSurroundings surroundings;
+    std::string report;
+    try {
+      engine::start(path, surroundings);
+    } catch (const engine::IoError& e) {
+      surroundings.calls.push_back(std::string("error ") + e.what());
+    }
+    for (const std::string& call : surroundings.calls)
+      if (call.rfind("position", 0) != 0) report += call + "\n";
+    const ssize_t ignored = ::write(channel[1], report.data(), report.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  ::waitpid(child, nullptr, 0);
+  return report;
+}
+
+TEST(ConversionTest, FullDiskKeepsTheEarlierLog) {
+  TempDir dir;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "<CALL:5>Q1XYZ<EOR>\n";
+  write_file(dir.file("moj.adi"), big);
+  write_file(dir.file("moj.lxt"), "old log\r\n");
+  const std::string report = convert_with_size_limit(dir.file("moj.adi"), 100000);
+  EXPECT_EQ(report, "create\nmaximum " + std::to_string(big.size()) + "\nshow\nclose\nerror Błąd zapisu pliku \"" +
+                        dir.file("moj.lxt") + "\": plik przekroczył największy dozwolony rozmiar.\n");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), "old log\r\n");
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "engine/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/io_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::TempDir;
+using test_support::write_file;
+
+TEST(InputFileTest, ReadsAnyPositionThroughASmallBuffer) {
+  TempDir dir;
+  write_file(dir.file("a"), "0123456789abcdef");
+  engine::InputFile input(dir.file("a"), 4);
+  EXPECT_EQ(input.size(), 16u);
+  EXPECT_EQ(input.at(10).data[0], 'a');
+  EXPECT_EQ(input.at(1).data[0], '1');
+  EXPECT_EQ(input.at(3, 4).size, 4u);  // reloaded to hold four bytes
+  EXPECT_EQ(input.at(16).size, 0u);
+}
+
+TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
+  TempDir dir;
+  write_file(dir.file("a"), std::string(100, 'x'));
+  engine::InputFile input(dir.file("a"), 16);
+  input.at(0);
+  ASSERT_EQ(::truncate(dir.file("a").c_str(), 20), 0);
+  try {
+    input.at(50);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "Plik \"" + dir.file("a") +
+                                         "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
+  }
+}
+
+TEST(InputFileTest, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+  EXPECT_THROW(engine::InputFile(dir.file("pipe")), engine::IoError);  // and does not wait for a writer
+  EXPECT_THROW(engine::InputFile("/dev/zero"), engine::IoError);
+  EXPECT_THROW(engine::InputFile(dir.file("none")), engine::IoError);
+}
+
+TEST(FileTest, ExistsOnlyForRegularFiles) {
+  TempDir dir;
+  write_file(dir.file("a"), "");
+  EXPECT_TRUE(engine::regular_file_exists(dir.file("a")));
+  EXPECT_FALSE(engine::regular_file_exists(dir.file("none")));
+  EXPECT_FALSE(engine::regular_file_exists(dir.file("a/below")));
+  EXPECT_FALSE(engine::regular_file_exists(dir.path()));
+  EXPECT_FALSE(engine::regular_file_exists("/dev/zero"));
+  try {
+    engine::regular_file_exists(std::string(5000, 'n'));
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoError& e) {
+    EXPECT_NE(std::string(e.what()).find(": nazwa pliku jest za długa."), std::string::npos);
+  }
+}
+
+TEST(AtomicOutputFileTest, NothingIsLeftUnlessCommitted) {
+  TempDir dir;
+  write_file(dir.file("log.lxt"), "old");
+  {
+    engine::AtomicOutputFile output(dir.file("log.lxt"), 8);
+    output.write("a new log, longer than the buffer", 33);
+    EXPECT_EQ(dir.listing().size(), 2u);  // the log and the temporary file
+  }
+  EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "old");
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
+  engine::AtomicOutputFile output(dir.file("log.lxt"), 8);
+  output.write("new", 3);
+  output.commit();
+  EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "new");
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
+}
+
+TEST(FileTest, FolderOfAPath) {
+  EXPECT_EQ(engine::folder_of("moj.lxt"), ".");
+  EXPECT_EQ(engine::folder_of("a/b/moj.lxt"), "a/b/");
+  EXPECT_EQ(engine::folder_of("/moj.lxt"), "/");
+}
+
+}  // namespace

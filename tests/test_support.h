@@ -1,0 +1,76 @@
+#ifndef TORVANE_TESTS_TEST_SUPPORT_H
+#define TORVANE_TESTS_TEST_SUPPORT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/record.h"
+#include "engine/surroundings.h"
+
+namespace test_support {
+
+/// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// path() + "/" + name.
+  std::string file(const std::string& name) const;
+  /// The names in the folder, sorted.
+  std::vector<std::string> listing() const;
+
+ private:
+  std::string path_;
+};
+
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+/// The records an ADIF text gives, and the encoding the first pass finds.
+struct ReadResult {
+  std::vector<engine::Record> records;
+  bool utf8 = false;
+};
+ReadResult read_adif(const std::string& adif);
+
+/// The log an ADIF text converts to, a line (without CR LF) per record.
+std::vector<std::string> convert_adif(const std::string& adif);
+
+/// A record from (field, value) pairs, the values as the reader gives them.
+engine::Record make_record(const std::vector<std::pair<engine::Field, std::string>>& values);
+
+/// Surroundings that write down every call, for the tests to compare.
+class RecordingSurroundings : public engine::Surroundings {
+ public:
+  void create_progress() override;
+  void set_progress_maximum(std::uint64_t maximum) override;
+  void show_progress() override;
+  void set_progress_position(std::uint64_t position) override;
+  void repaint_progress() override;
+  void close_progress() noexcept override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+
+  /// One entry a call, e.g. "create", "maximum 120", "box Błąd|error|text".
+  /// Positions are noted only when they change.
+  std::vector<std::string> calls;
+  std::uint64_t last_position = 0;
+  std::uint64_t positions = 0;
+};
+
+/// Runs adif2lxt with `arguments` in `folder`; stdout and stderr are caught.
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
+                           std::uint64_t file_size_limit = 0);
+
+}  // namespace test_support
+
+#endif  // TORVANE_TESTS_TEST_SUPPORT_H
