@@ -1,0 +1,53 @@
+// Any bytes, read as an ADIF log, must give only whole log lines: exactly
+// 88 bytes each, none holding a line end, and never a crash or a hang.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/adif_reader.h"
+#include "engine/encoding.h"
+#include "engine/file.h"
+#include "engine/line_builder.h"
+
+namespace {
+
+int memory_file() {
+  static const int fd = ::memfd_create("adif", 0);
+  return fd;
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const int fd = memory_file();
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) fail("no memory file");
+  if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) fail("short write");
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+
+  // A small buffer, so that tags, values and characters cross its edges.
+  engine::InputFile input(path, 1 + size % 61);
+  const engine::SourceScan scan = engine::scan_source(input);
+  if (scan.length > size) fail("counted past the end");
+  engine::AdifReader reader(input, scan.length, scan.utf8);
+  engine::Record record;
+  std::uint64_t last = 0;
+  while (reader.next(record)) {
+    if (reader.position() < last || reader.position() > scan.length) fail("reader went astray");
+    last = reader.position();
+    for (const std::string& value : record.values)
+      if (value.size() > engine::kMaxValueBytes) fail("value too long");
+    const std::string line = engine::build_line(record);
+    if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
+    if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
+  }
+  return 0;
+}

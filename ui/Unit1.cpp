@@ -1,0 +1,149 @@
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "engine/conversion.h"
+#include "ui/window_font.h"
+
+namespace ui {
+namespace {
+
+const QString kAdifFilter = QStringLiteral("ADIF file (*.ADI)");
+const QString kAllFilter = QStringLiteral("All files (*.*)");
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(left, top, width, 25);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// The local file a drag brings, if it brings one.
+QString dropped_file(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), surroundings_(this) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));
+  setFont(window_font());
+  setFixedSize(414, 114);
+  setAcceptDrops(true);
+
+  Label1 = new QLabel(QStringLiteral("Plik  źródłowy"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->move(32, 8);
+  Label1->adjustSize();  // as wide as its caption, which must not be clipped
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(24, 24, 273, 21);
+  Edit1->setAcceptDrops(false);  // a dropped file goes to the window, which takes its path
+  Edit1->installEventFilter(this);
+
+  Button4 = make_button(this, "Button4", QStringLiteral("Wybierz"), 320, 24, 65);
+  Button1 = make_button(this, "Button1", QStringLiteral("&Start"), 112, 64, 185);
+  Button3 = make_button(this, "Button3", QStringLiteral("&Koniec"), 320, 64, 65);
+  Button2 = make_button(this, "Button2", QStringLiteral("&Info"), 24, 64, 65);
+  setTabOrder(Edit1, Button4);
+  setTabOrder(Button4, Button1);
+  setTabOrder(Button1, Button3);
+  setTabOrder(Button3, Button2);
+
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3click);
+
+  if (const QScreen* screen = QApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  Edit1->setFocus();
+}
+
+QString TForm1::info_text() {
+  // One line a piece, with an empty line before the version.
+  return QStringLiteral(
+      "Program ten służy do konwersji danych\n"
+      "zapisanych w formacie ADIF do formatu\n"
+      "wymaganego przez log Brantel.\n"
+      "\n"
+      "Wersja 2.00");
+}
+
+void TForm1::Button4Click() {
+  OpenDialog1->setNameFilters({kAdifFilter, kAllFilter});
+  OpenDialog1->selectNameFilter(kAdifFilter);
+  // Names here differ in case, and not every name has a point: the first
+  // entry lists moj.adi as well as MOJ.ADI, the second every name.
+  OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
+  if (auto* model = OpenDialog1->findChild<QFileSystemModel*>()) {
+    disconnect(OpenDialog1, &QFileDialog::filterSelected, this, nullptr);
+    connect(OpenDialog1, &QFileDialog::filterSelected, this, [model](const QString& filter) {
+      if (filter == kAllFilter) model->setNameFilters({QStringLiteral("*")});
+    });
+  }
+  if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
+    Edit1->setText(OpenDialog1->selectedFiles().first());
+}
+
+void TForm1::Button1click() { engine::start(path_bytes(Edit1->text()), surroundings_); }
+
+void TForm1::Edit1KeyPress(char& key) {
+  if (key != 13) return;
+  key = 0;  // consumed: the edit box never sees it
+  Button1click();
+}
+
+void TForm1::Button2Click() {
+  show_message_box(this, info_text(), QStringLiteral("Informacja o programie Torvane"), engine::Icon::Information);
+}
+
+void TForm1::Button3click() { QApplication::quit(); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const auto* key_event = static_cast<QKeyEvent*>(event);
+    char key = (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) ? 13 : 1;
+    if (key == 13) {
+      Edit1KeyPress(key);
+      return key == 0;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = dropped_file(event->mimeData());
+  if (file.isEmpty()) return;
+  Edit1->setText(file);
+  event->acceptProposedAction();
+}
+
+}  // namespace ui

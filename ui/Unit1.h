@@ -1,0 +1,55 @@
+#ifndef TORVANE_UI_UNIT1_H
+#define TORVANE_UI_UNIT1_H
+
+#include <QWidget>
+
+#include "ui/qt_surroundings.h"
+
+class QDragEnterEvent;
+class QDropEvent;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+/// The main window: the source path and the four commands.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QPushButton* Button4;
+  QPushButton* Button1;
+  QPushButton* Button3;
+  QPushButton* Button2;
+  QFileDialog* OpenDialog1;
+
+  /// The conversion's surroundings, for the tests to look at.
+  QtSurroundings& surroundings() { return surroundings_; }
+
+  /// The Info box's text.
+  static QString info_text();
+
+  void Button4Click();
+  void Button1click();
+  void Edit1KeyPress(char& key);
+  void Button2Click();
+  void Button3click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QtSurroundings surroundings_;
+};
+
+}  // namespace ui
+
+#endif  // TORVANE_UI_UNIT1_H

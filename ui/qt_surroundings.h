@@ -1,0 +1,65 @@
+#ifndef TORVANE_UI_QT_SURROUNDINGS_H
+#define TORVANE_UI_QT_SURROUNDINGS_H
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <string>
+
+#include "engine/surroundings.h"
+#include "ui/Unit2.h"
+
+namespace ui {
+
+
+
+/// The byte path the engine opens for a path typed or chosen in a window.
+std::string path_bytes(const QString& path);
+/// An engine text (UTF-8) for a window.
+QString window_text(const std::string& text);
+
+/// Shows a modal box with one OK button: the windows' message box.
+void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon);
+
+/// A conversion run's surroundings in the windows. While the progress window
+/// is shown no click, key or close request reaches any window: they are
+/// swallowed, so that a run cannot be started twice or its windows closed
+/// under it. The bar is redrawn only when what it shows changes.
+class QtSurroundings : public QObject, public engine::Surroundings {
+ public:
+  explicit QtSurroundings(QWidget* main_window);
+  ~QtSurroundings() override;
+
+  void create_progress() override;
+  void set_progress_maximum(std::uint64_t maximum) override;
+  void show_progress() override;
+  void set_progress_position(std::uint64_t position) override;
+  void repaint_progress() override;
+  void close_progress() noexcept override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+
+  /// The run's progress window while it exists.
+  TForm2* progress_window() const { return Form2; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void block_input(bool block);
+
+  QWidget* main_window_;
+  QPointer<TForm2> Form2;
+  std::uint64_t maximum_ = 0;
+  std::uint64_t position_ = 0;
+  unsigned shift_ = 0;     // positions are shifted right to fit the bar's range
+  int shown_pixel_ = -1;   // the bar's filled width when it was last drawn
+  bool dirty_ = false;
+  bool blocking_ = false;
+  bool closing_ = false;
+  QElapsedTimer since_events_;
+};
+
+}  // namespace ui
+
+#endif  // TORVANE_UI_QT_SURROUNDINGS_H
