@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -97,13 +98,20 @@ void TForm1::Button4Click() {
   OpenDialog1->setNameFilters({kAdifFilter, kAllFilter});
   OpenDialog1->selectNameFilter(kAdifFilter);
   // Names here differ in case, and not every name has a point: the first
-  // entry lists moj.adi as well as MOJ.ADI, the second every name.
+  // entry lists moj.adi as well as MOJ.ADI, the second every name (the
+  // dialog would take "*.*" literally, so the pattern is widened once the
+  // dialog has applied it).
   OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
-  if (auto* model = OpenDialog1->findChild<QFileSystemModel*>()) {
-    disconnect(OpenDialog1, &QFileDialog::filterSelected, this, nullptr);
-    connect(OpenDialog1, &QFileDialog::filterSelected, this, [model](const QString& filter) {
-      if (filter == kAllFilter) model->setNameFilters({QStringLiteral("*")});
-    });
+  auto* model = OpenDialog1->findChild<QFileSystemModel*>();
+  auto* types = OpenDialog1->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (model != nullptr && types != nullptr && !filter_hooked_) {
+    filter_hooked_ = true;
+    connect(
+        types, &QComboBox::currentIndexChanged, this,
+        [model, types] {
+          if (types->currentText() == kAllFilter) model->setNameFilters({QStringLiteral("*")});
+        },
+        Qt::QueuedConnection);
   }
   if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
     Edit1->setText(OpenDialog1->selectedFiles().first());

@@ -48,6 +48,7 @@ class TForm1 : public QWidget {
 
  private:
   QtSurroundings surroundings_;
+  bool filter_hooked_ = false;
 };
 
 }  // namespace ui

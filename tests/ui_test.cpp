@@ -1,0 +1,310 @@
+// Drives the real windows on Qt's offscreen platform.
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/test_support.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+
+struct Box {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon;
+};
+
+// Answers the modal boxes and dialogs a command opens: every message box is
+// noted and dismissed with OK; a file dialog is handed to `on_dialog`.
+class ModalWatcher {
+ public:
+  ModalWatcher() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+        box->button(QMessageBox::Ok)->click();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        if (on_dialog) on_dialog(dialog);
+      }
+    });
+    timer_.start(5);
+  }
+
+  std::vector<Box> boxes;
+  std::function<void(QFileDialog*)> on_dialog;
+
+ private:
+  QTimer timer_;
+};
+
+// Notes the bar of every progress window when it is shown, and lets a test
+// act at that moment, during the run.
+class ProgressSpy : public QObject {
+ public:
+  ProgressSpy() { qApp->installEventFilter(this); }
+  ~ProgressSpy() override { qApp->removeEventFilter(this); }
+
+  std::vector<int> values_at_show;
+  std::vector<int> maximums;
+  std::function<void()> during_run;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* form = qobject_cast<ui::TForm2*>(watched)) {
+        values_at_show.push_back(form->ProgressBar1->value());
+        maximums.push_back(form->ProgressBar1->maximum());
+        if (during_run) during_run();
+      }
+    }
+    return false;
+  }
+};
+
+int progress_windows_left() {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<ui::TForm2*>(w) != nullptr) ++n;
+  return n;
+}
+
+const char* const kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <EOR>\r\n";
+
+TEST(MainWindowTest, ControlsStandWhereTheyShould) {
+  ui::TForm1 form;
+  EXPECT_EQ(form.size(), QSize(414, 114));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));
+  EXPECT_EQ(form.Label1->text(), QStringLiteral("Plik  źródłowy"));
+  EXPECT_EQ(form.Edit1->geometry(), QRect(24, 24, 273, 21));
+  EXPECT_EQ(form.Button4->geometry(), QRect(320, 24, 65, 25));
+  EXPECT_EQ(form.Button1->geometry(), QRect(112, 64, 185, 25));
+  EXPECT_EQ(form.Button3->geometry(), QRect(320, 64, 65, 25));
+  EXPECT_EQ(form.Button2->geometry(), QRect(24, 64, 65, 25));
+  // Captions fit their controls.
+  for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4})
+    EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
+  EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
+  // Tab order: Edit1, Wybierz, Start, Koniec, Info.
+  EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
+  EXPECT_EQ(form.Button4->nextInFocusChain(), form.Button1);
+  EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button3);
+  EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
+}
+
+TEST(MainWindowTest, EnterInAnEmptyEditBoxTellsThereIsNoSource) {
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Brak pliku źródłowego!"));
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Błąd"));
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(form.Edit1->text(), QString());
+  EXPECT_EQ(progress_windows_left(), 0);
+}
+
+TEST(MainWindowTest, TypedPathAndEnterConvertTheFile) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  ProgressSpy spy;
+  QTest::keyClicks(form.Edit1, QString::fromStdString(dir.file("moj.adi")));
+  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt")));
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Information);
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 2u * 90u);
+  EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
+  EXPECT_EQ(spy.values_at_show, std::vector<int>{0});
+  EXPECT_EQ(progress_windows_left(), 0);
+}
+
+TEST(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  ui::TForm1 form;
+  form.show();
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  ModalWatcher watcher;
+  ProgressSpy spy;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(spy.values_at_show, (std::vector<int>{0, 0}));
+  EXPECT_EQ(spy.maximums, (std::vector<int>{static_cast<int>(std::string(kLog).size()),
+                                            static_cast<int>(std::string(kLog).size())}));
+  EXPECT_EQ(progress_windows_left(), 0);
+}
+
+TEST(MainWindowTest, ClicksDuringARunAreSwallowed) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  ui::TForm1 form;
+  form.show();
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  ModalWatcher watcher;
+  ProgressSpy spy;
+  spy.during_run = [&] {
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+  };
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(spy.values_at_show.size(), 1u);
+  EXPECT_EQ(watcher.boxes.size(), 1u);
+  spy.during_run = nullptr;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // and the window takes clicks again
+  EXPECT_EQ(watcher.boxes.size(), 2u);
+}
+
+TEST(MainWindowTest, MissingFileNeverShowsTheProgressWindow) {
+  TempDir dir;
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  ProgressSpy spy;
+  form.Edit1->setText(QString::fromStdString(dir.file("brak.adi")));
+  QTest::keyClick(form.Edit1, Qt::Key_Enter);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text,
+            QString::fromStdString("Plik \"" + dir.file("brak.adi") + "\" nie został znaleziony!"));
+  EXPECT_TRUE(spy.values_at_show.empty());
+  EXPECT_EQ(progress_windows_left(), 0);
+}
+
+TEST(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  ::mkdir(dir.file("moj.lxt").c_str(), 0755);
+  write_file(dir.file("inny.adi"), kLog);
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("Nie można zapisać pliku \"" + dir.file("moj.lxt") +
+                                                          "\": pod tą nazwą jest folder."));
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Błąd"));
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(progress_windows_left(), 0);
+  form.Edit1->setText(QString::fromStdString(dir.file("inny.adi")));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[1].caption, QStringLiteral("Konwersja zakończona"));
+}
+
+TEST(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  write_file(dir.file("MOJ2.ADI"), kLog);
+  write_file(dir.file("notatki"), "");
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  QStringList listed_first, listed_all;
+  auto listing = [](QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QStringList names;
+    const QModelIndex root = model->index(dialog->directory().absolutePath());
+    for (int i = 0; i < model->rowCount(root); ++i) names << model->index(i, 0, root).data().toString();
+    names.sort();
+    return names;
+  };
+  int step = 0, ticks = 0;
+  watcher.on_dialog = [&](QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(QString::fromStdString(dir.path()));
+    const bool waited_long = ++ticks > 400;  // the listing is read in the background
+    if (step == 0) {
+      dialog->setDirectory(QString::fromStdString(dir.path()));
+      step = 1;
+    } else if (step == 1 && (model->rowCount(root) >= 2 || waited_long)) {
+      listed_first = listing(dialog);
+      dialog->selectNameFilter(QStringLiteral("All files (*.*)"));
+      step = 2;
+      ticks = 0;
+    } else if (step == 2 && (model->rowCount(root) >= 3 || waited_long)) {
+      listed_all = listing(dialog);
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("moj.adi"));
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  };
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
+  EXPECT_EQ(listed_first, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("moj.adi")}));
+  EXPECT_EQ(listed_all, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("moj.adi"), QStringLiteral("notatki")}));
+  EXPECT_EQ(form.OpenDialog1->nameFilters(),
+            (QStringList{QStringLiteral("ADIF file (*.ADI)"), QStringLiteral("All files (*.*)")}));
+
+  form.Edit1->setText(QStringLiteral("wpisany.adi"));
+  watcher.on_dialog = [](QFileDialog* dialog) { dialog->reject(); };
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("wpisany.adi"));
+}
+
+TEST(MainWindowTest, InfoBoxEndsWithTheVersion) {
+  ui::TForm1 form;
+  form.show();
+  ModalWatcher watcher;
+  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Informacja o programie Torvane"));
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(watcher.boxes[0].text.startsWith(QStringLiteral("Program ten służy do konwersji danych\n")));
+  EXPECT_TRUE(watcher.boxes[0].text.endsWith(QStringLiteral("Brantel.\n\nWersja 2.00")));
+}
+
+TEST(MainWindowTest, DroppedFileFillsTheEditBox) {
+  ui::TForm1 form;
+  form.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/op/logi/moj log.adi"))});
+  QDragEnterEvent enter(QPoint(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("/home/op/logi/moj log.adi"));
+}
+
+TEST(MainWindowTest, KoniecEndsTheProgram) {
+  ui::TForm1 form;
+  form.show();
+  QTimer::singleShot(0, [&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ui::TApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
