@@ -68,3 +68,16 @@ TEST(CliTest, FullDiskIsAFailureAndKeepsTheEarlierLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliTest, ExampleLogGivesItsLxt) {
+  TempDir dir;
+  write_file(dir.file("log.adi"), read_file(TORVANE_SOURCE_DIR "/examples/log.adi"));
+  const auto result = run_adif2lxt({"log.adi"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "12 QSO(s) zapisanych w pliku log.lxt\n");
+  EXPECT_EQ(read_file(dir.file("log.lxt")), read_file(TORVANE_SOURCE_DIR "/examples/log.lxt"));
+}
+
+}  // namespace

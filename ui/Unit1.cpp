@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "engine/conversion.h"
+#include "ui/application.h"
 #include "ui/window_font.h"
 
 namespace ui {
@@ -72,10 +73,10 @@ TForm1::TForm1(QWidget* parent)
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3click);
+  connect(Button4, &QPushButton::clicked, this, [this] { run_handler([this] { Button4Click(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { Button1click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { run_handler([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { run_handler([this] { Button3click(); }); });
 
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -136,8 +137,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto* key_event = static_cast<QKeyEvent*>(event);
     char key = (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) ? 13 : 1;
     if (key == 13) {
-      Edit1KeyPress(key);
-      return key == 0;
+      run_handler([&] { Edit1KeyPress(key); });
+      return true;  // consumed, even when the run failed
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -19,6 +19,17 @@ class TApplication : public QApplication {
   static void report(const std::exception& error);
 };
 
+/// Runs an event handler; a failure that leaves it goes to the standard
+/// error report, never through the toolkit's own code.
+template <typename Handler>
+void run_handler(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    TApplication::report(error);
+  }
+}
+
 }  // namespace ui
 
 #endif  // TORVANE_UI_APPLICATION_H
