@@ -1,6 +1,7 @@
 #include "engine/adif_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -16,16 +17,101 @@ constexpr int kEndOfHeader = kEndOfRecord + 1;
 constexpr std::size_t kLongestName = 10;  // GRIDSQUARE
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
-// Which name an upper-cased tag name is: a field, a mark, or none we use.
-int identify(const char* name, std::size_t size) {
-  if (size > kLongestName) return kUnknown;
-  const std::string_view text(name, size);
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    if (kFieldNames[i] == text) return static_cast<int>(i);
-  if (text == "EOR") return kEndOfRecord;
-  if (text == "EOH") return kEndOfHeader;
+// A name of up to 16 bytes packed into two words, for comparing at once.
+struct PackedName {
+  std::uint64_t low = 0, high = 0;
+  std::size_t size = 0;
+};
+
+constexpr PackedName pack(std::string_view name) {
+  PackedName packed;
+  packed.size = name.size();
+  for (std::size_t i = 0; i < name.size() && i < 16; ++i) {
+    const std::uint64_t byte = static_cast<unsigned char>(name[i]);
+    if (i < 8)
+      packed.low |= byte << (8 * i);
+    else
+      packed.high |= byte << (8 * (i - 8));
+  }
+  return packed;
+}
+
+struct KnownName {
+  PackedName name;
+  int id;
+};
+
+constexpr std::array<KnownName, kFieldCount + 2> known_names() {
+  std::array<KnownName, kFieldCount + 2> names{};
+  for (std::size_t i = 0; i < kFieldCount; ++i) names[i] = {pack(kFieldNames[i]), static_cast<int>(i)};
+  names[kFieldCount] = {pack("EOR"), kEndOfRecord};
+  names[kFieldCount + 1] = {pack("EOH"), kEndOfHeader};
+  return names;
+}
+
+constexpr auto kKnownNames = known_names();
+
+// For each size, where its names begin in kBySize (sorted by size).
+struct NamesBySize {
+  std::array<KnownName, kFieldCount + 2> names{};
+  std::array<std::uint8_t, kLongestName + 2> first{};
+  constexpr NamesBySize() {
+    std::size_t n = 0;
+    for (std::size_t size = 0; size <= kLongestName; ++size) {
+      first[size] = static_cast<std::uint8_t>(n);
+      for (const KnownName& known : kKnownNames)
+        if (known.name.size == size) names[n++] = known;
+    }
+    first[kLongestName + 1] = static_cast<std::uint8_t>(n);
+  }
+};
+
+constexpr NamesBySize kBySize;
+
+std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;  // little-endian hosts: the first byte is the lowest
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of the first byte of `word` that is zero (and maybe of later ones).
+constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+
+// The low `size` bytes of a word (size 0 to 8).
+constexpr std::uint64_t low_bytes(std::size_t size) { return size >= 8 ? ~0ULL : (1ULL << (8 * size)) - 1; }
+
+// Which name a tag's name is, in any case: a field, a mark, or none we use.
+// `name` may be read 16 bytes far, whatever its size.
+int identify(const unsigned char* name, std::size_t size) {
+  if (size > kLongestName || size < 3) return kUnknown;
+  // Clearing bit 5 of every byte makes a-z upper case and leaves A-Z and "_";
+  // of the other bytes only DEL then looks like one a name holds ("_").
+  constexpr std::uint64_t kFold = ~0x2020202020202020ULL;
+  const std::uint64_t raw_low = load_word(name) & low_bytes(size);
+  const std::uint64_t raw_high = size > 8 ? load_word(name + 8) & low_bytes(size - 8) : 0;
+  const std::uint64_t low = raw_low & kFold, high = raw_high & kFold;
+  for (std::size_t i = kBySize.first[size]; i < kBySize.first[size + 1]; ++i) {
+    const KnownName& known = kBySize.names[i];
+    if (known.name.low != low || known.name.high != high) continue;
+    const std::uint64_t del = 0x7F * kOnes;
+    if ((zero_bytes(raw_low ^ del) & low_bytes(std::min<std::size_t>(size, 8))) != 0) return kUnknown;
+    if ((zero_bytes(raw_high ^ del) & low_bytes(size > 8 ? size - 8 : 0)) != 0) return kUnknown;
+    return known.id;
+  }
   return kUnknown;
 }
+
+// Where the first ":", "<" or ">" stands in a word, or 8 when none does.
+std::size_t first_name_stop(std::uint64_t word) {
+  const std::uint64_t stops = zero_bytes(word ^ (':' * kOnes)) | zero_bytes(word ^ ('<' * kOnes)) |
+                              zero_bytes(word ^ ('>' * kOnes));
+  return stops == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(stops)) / 8;
+}
+
+bool is_boundary_byte(unsigned char b) { return b == '<' || b <= ' '; }
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
@@ -63,9 +149,18 @@ std::uint64_t AdifReader::next_lt(std::uint64_t from, std::uint64_t limit) {
   return limit;
 }
 
+void AdifReader::add_digit(Tag& tag, unsigned char b) {
+  tag.has_digits = true;
+  const unsigned digit = b - '0';
+  if (tag.length > (kNoLimit - digit) / 10)
+    tag.length = kNoLimit;
+  else
+    tag.length = tag.length * 10 + digit;
+}
+
 bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
   enum class State { Name, Length, Type } state = State::Name;
-  char name[kLongestName];
+  unsigned char name[16] = {};
   std::size_t name_size = 0;  // stops counting one past the longest name
   tag = Tag{};
   std::uint64_t position = at + 1;
@@ -88,17 +183,12 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
             return true;
           }
           if (b == '<') return false;
-          if (name_size < kLongestName) name[name_size] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+          if (name_size < kLongestName) name[name_size] = b;
           if (name_size <= kLongestName) ++name_size;
           break;
         case State::Length:
           if (is_digit(b)) {
-            tag.has_digits = true;
-            const unsigned digit = b - '0';
-            if (tag.length > (kNoLimit - digit) / 10)
-              tag.length = kNoLimit;
-            else
-              tag.length = tag.length * 10 + digit;
+            add_digit(tag, b);
             break;
           }
           if (b == ':') {
@@ -163,6 +253,16 @@ std::uint64_t AdifReader::data_end(const Tag& tag) {
 
 void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to) {
   to = std::min(to, from + kMaxValueBytes);
+  const InputFile::Chunk whole = input_.at(from);
+  if (to - from <= whole.size) {  // the usual case: trimmed before it is copied
+    const unsigned char* begin = whole.data;
+    const unsigned char* end = begin + (to - from);
+    while (begin < end && *begin <= ' ') ++begin;
+    while (end > begin && end[-1] <= ' ') --end;
+    value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    normalize_value(value, utf8_);
+    return;
+  }
   while (from < to) {
     const InputFile::Chunk chunk = input_.at(from);
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, to - from));
@@ -172,19 +272,107 @@ void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to)
   finish_value(value, utf8_);
 }
 
+// Most of a log is plain tags whose data lies in the buffer and ends where
+// its length says: they are read here with pointers, at once. Anything else
+// (a tag or its data crossing the buffer's end, text that only looks like a
+// tag, a length that does not fit) is left at `position_` for the general
+// reading in next(), which this must agree with.
+AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field) {
+  const InputFile::Chunk chunk = input_.at(position_);
+  const unsigned char* const base = chunk.data;
+  const unsigned char* const limit = base + std::min<std::uint64_t>(chunk.size, end_ - position_);
+  const unsigned char* p = base;
+  BufferStop stop = BufferStop::General;
+  while (p < limit) {
+    if (*p != '<' && (p + 1 >= limit || *++p != '<')) {  // mostly one blank before the next tag
+      p = static_cast<const unsigned char*>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
+      if (p == nullptr) {
+        p = limit;
+        stop = BufferStop::Exhausted;
+        break;
+      }
+    }
+    // The name: up to the first ":", "<" or ">", looked for a word at a time.
+    const unsigned char* const name = p + 1;
+    const unsigned char* q = name;
+    for (;;) {
+      if (q >= limit) goto general;
+      const std::size_t at = first_name_stop(load_word(q));
+      if (at < 8) {
+        q += at;
+        break;
+      }
+      q += 8;
+    }
+    if (q >= limit) goto general;
+    if (*q == '<' || q == name) goto general;  // text, as the general reading finds
+    {
+      const int id = identify(name, static_cast<std::size_t>(q - name));
+      if (*q == '>') {
+        p = q + 1;
+        if (id == kEndOfRecord || id == kEndOfHeader) {
+          if (id == kEndOfRecord && any_field) {
+            stop = BufferStop::Record;
+            break;
+          }
+          record.clear();
+          seen = 0;
+          any_field = false;
+        }
+        continue;
+      }
+      // ":" and the length's digits, then ">" (a type goes the general way).
+      const unsigned char* digits = ++q;
+      while (q < limit && is_digit(*q)) ++q;
+      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
+      std::uint64_t length = 0;
+      for (const unsigned char* d = digits; d < q; ++d) length = length * 10 + (*d - '0');
+      if (id == kEndOfRecord || id == kEndOfHeader) goto general;
+      const unsigned char* const data = q + 1;
+      // The data must end inside the buffer, right before a blank or a "<".
+      if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
+      const unsigned char* const data_end = data + length;
+      if (!is_boundary_byte(*data_end)) goto general;
+      any_field = true;
+      if (id != kUnknown && (seen & (1u << id)) == 0) {
+        seen |= 1u << id;
+        const unsigned char* begin = data;
+        const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
+        while (begin < end && *begin <= ' ') ++begin;
+        while (end > begin && end[-1] <= ' ') --end;
+        std::string& value = record.values[static_cast<std::size_t>(id)];
+        value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+        normalize_value(value, utf8_);
+      }
+      p = data_end;
+    }
+  }
+general:
+  position_ += static_cast<std::uint64_t>(p - base);
+  return stop;
+}
+
 bool AdifReader::next(Record& record) {
   record.clear();
   std::uint32_t seen = 0;
   bool any_field = false;
   while (position_ < end_) {
-    const InputFile::Chunk chunk = input_.at(position_);
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, end_ - position_));
-    const void* lt = std::memchr(chunk.data, '<', n);
-    if (lt == nullptr) {
-      position_ += n;
-      continue;
+    switch (read_in_buffer(record, seen, any_field)) {
+      case BufferStop::Record:
+        return true;
+      case BufferStop::Exhausted:
+        continue;
+      case BufferStop::General:
+        break;
     }
-    position_ += static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - chunk.data);
+    if (position_ >= end_) break;
+    // One step the general way: text, or one tag with its data.
+    const std::uint64_t lt = next_lt(position_, end_);
+    if (lt >= end_) {
+      position_ = end_;
+      break;
+    }
+    position_ = lt;
     Tag tag;
     if (!parse_tag(position_, tag)) {
       ++position_;  // not a tag: the "<" is text
@@ -219,6 +407,27 @@ void finish_value(std::string& value, bool utf8) {
   while (end > begin && static_cast<unsigned char>(value[end - 1]) <= ' ') --end;
   value.erase(end);
   value.erase(0, begin);
+  normalize_value(value, utf8);
+}
+
+void normalize_value(std::string& value, bool utf8) {
+  // Digits, upper-case letters and most signs need nothing: looked for
+  // eight bytes at a time.
+  std::size_t i = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
+  for (; i + 8 <= value.size(); i += 8) {
+    const std::uint64_t word = load_word(bytes + i);
+    // A byte of 0x60 or more (lower case, DEL, non-ASCII) or below 0x20.
+    const std::uint64_t needs =
+        (word | (word + 0x2020202020202020ULL) | ~((word & 0x7F7F7F7F7F7F7F7FULL) + 0x6060606060606060ULL)) &
+        kHighBits;
+    if (needs != 0) break;
+  }
+  for (; i < value.size(); ++i) {
+    const unsigned char b = bytes[i];
+    if (b < 0x20 || b >= 0x60) break;
+  }
+  if (i == value.size()) return;
   bool high = false;
   for (char& c : value) {
     const auto b = static_cast<unsigned char>(c);

@@ -40,7 +40,11 @@ class AdifReader {
   struct Tag;
 
   int byte_at(std::uint64_t position);
+  enum class BufferStop { Record, Exhausted, General };
+
+  BufferStop read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field);
   bool parse_tag(std::uint64_t at, Tag& tag);
+  static void add_digit(Tag& tag, unsigned char b);
   std::uint64_t data_end(const Tag& tag);
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);
   bool is_data_boundary(std::uint64_t position);
@@ -57,6 +61,9 @@ class AdifReader {
 /// other control bytes turned into spaces, converted to Windows-1250 when
 /// `utf8`.
 void finish_value(std::string& value, bool utf8);
+
+/// finish_value for a value already trimmed.
+void normalize_value(std::string& value, bool utf8);
 
 }  // namespace engine
 

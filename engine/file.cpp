@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "engine/io_error.h"
 
@@ -59,7 +60,7 @@ std::string folder_of(const std::string& path) {
 }
 
 InputFile::InputFile(const std::string& path, std::size_t buffer_size)
-    : path_(path), capacity_(buffer_size) {
+    : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)) {
   // Not blocking, so that a pipe put in the file's place cannot stall the open.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) throw_io_error("Nie można otworzyć pliku " + quoted(path), errno);
@@ -75,7 +76,8 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
   }
   size_ = static_cast<std::uint64_t>(st.st_size);
   identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  buffer_ = std::make_unique<unsigned char[]>(capacity_);
+  // Spare bytes past the end, so that short names can be read a word at a time.
+  buffer_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
 }
 
 InputFile::~InputFile() {

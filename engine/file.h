@@ -22,9 +22,14 @@ struct FileIdentity {
 };
 
 /// A regular file opened for reading, read through a buffer at any position.
-/// Every failure throws IoError naming the file.
+/// The kReadAhead bytes after any chunk it gives may be read (their values
+/// mean nothing). Every failure throws IoError naming the file.
 class InputFile {
  public:
+  static constexpr std::size_t kReadAhead = 16;
+  /// A buffer holds at least this much, so that any character fits whole.
+  static constexpr std::size_t kSmallestBuffer = 16;
+
   /// A run of bytes held in the buffer; `size` is 0 only at the end of the file.
   struct Chunk {
     const unsigned char* data;

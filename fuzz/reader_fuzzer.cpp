@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/adif_reader.h"
 #include "engine/encoding.h"
@@ -33,21 +34,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) fail("short write");
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
-  // A small buffer, so that tags, values and characters cross its edges.
-  engine::InputFile input(path, 1 + size % 61);
-  const engine::SourceScan scan = engine::scan_source(input);
-  if (scan.length > size) fail("counted past the end");
-  engine::AdifReader reader(input, scan.length, scan.utf8);
-  engine::Record record;
-  std::uint64_t last = 0;
-  while (reader.next(record)) {
-    if (reader.position() < last || reader.position() > scan.length) fail("reader went astray");
-    last = reader.position();
-    for (const std::string& value : record.values)
-      if (value.size() > engine::kMaxValueBytes) fail("value too long");
-    const std::string line = engine::build_line(record);
-    if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
-    if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
+  // Read once through a buffer that holds it all and once through a small
+  // one, so that tags, values and characters cross its edges: the two must
+  // agree.
+  std::vector<std::string> lines[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    engine::InputFile input(path, pass == 0 ? 1 << 16 : engine::InputFile::kSmallestBuffer + size % 61);
+    const engine::SourceScan scan = engine::scan_source(input);
+    if (scan.length > size) fail("counted past the end");
+    engine::AdifReader reader(input, scan.length, scan.utf8);
+    engine::Record record;
+    std::uint64_t last = 0;
+    while (reader.next(record)) {
+      if (reader.position() < last || reader.position() > scan.length) fail("reader went astray");
+      last = reader.position();
+      for (const std::string& value : record.values)
+        if (value.size() > engine::kMaxValueBytes) fail("value too long");
+      const std::string line = engine::build_line(record);
+      if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
+      if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
+      lines[pass].push_back(line);
+    }
   }
+  if (lines[0] != lines[1]) fail("the buffer's size changed what was read");
   return 0;
 }

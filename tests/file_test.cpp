@@ -15,13 +15,16 @@ using test_support::write_file;
 
 TEST(InputFileTest, ReadsAnyPositionThroughASmallBuffer) {
   TempDir dir;
-  write_file(dir.file("a"), "0123456789abcdef");
-  engine::InputFile input(dir.file("a"), 4);
-  EXPECT_EQ(input.size(), 16u);
-  EXPECT_EQ(input.at(10).data[0], 'a');
+  std::string bytes;
+  for (int i = 0; i < 64; ++i) bytes += static_cast<char>('0' + i);
+  write_file(dir.file("a"), bytes);
+  engine::InputFile input(dir.file("a"), 16);
+  EXPECT_EQ(input.size(), 64u);
+  EXPECT_EQ(input.at(40).data[0], bytes[40]);
   EXPECT_EQ(input.at(1).data[0], '1');
-  EXPECT_EQ(input.at(3, 4).size, 4u);  // reloaded to hold four bytes
-  EXPECT_EQ(input.at(16).size, 0u);
+  EXPECT_EQ(input.at(14, 4).size, 16u);  // reloaded to hold four bytes
+  EXPECT_EQ(input.at(62, 4).size, 2u);   // all there is
+  EXPECT_EQ(input.at(64).size, 0u);
 }
 
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {

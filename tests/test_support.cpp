@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -63,12 +65,10 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-ReadResult read_adif(const std::string& adif) {
-  TempDir dir;
-  const std::string path = dir.file("log.adi");
-  write_file(path, adif);
-  // A small buffer, so that tags and values also cross its edges.
-  engine::InputFile input(path, 7);
+namespace {
+
+ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size) {
+  engine::InputFile input(path, buffer_size);
   const engine::SourceScan scan = engine::scan_source(input);
   engine::AdifReader reader(input, scan.length, scan.utf8);
   ReadResult result;
@@ -76,6 +76,23 @@ ReadResult read_adif(const std::string& adif) {
   engine::Record record;
   while (reader.next(record)) result.records.push_back(record);
   return result;
+}
+
+}  // namespace
+
+ReadResult read_adif(const std::string& adif) {
+  TempDir dir;
+  const std::string path = dir.file("log.adi");
+  write_file(path, adif);
+  // Through a buffer that holds the whole log, and through a tiny one, so
+  // that tags and values also cross its edges: both must read the same.
+  ReadResult whole = read_with_buffer(path, 1 << 16);
+  const ReadResult tiny = read_with_buffer(path, engine::InputFile::kSmallestBuffer);
+  EXPECT_EQ(whole.utf8, tiny.utf8);
+  EXPECT_EQ(whole.records.size(), tiny.records.size());
+  for (std::size_t i = 0; i < whole.records.size() && i < tiny.records.size(); ++i)
+    EXPECT_EQ(whole.records[i].values, tiny.records[i].values) << "record " << i;
+  return whole;
 }
 
 std::vector<std::string> convert_adif(const std::string& adif) {
