@@ -73,7 +73,7 @@ RunResult start(const std::string& source_path, Surroundings& surroundings) {
   FileIdentity output_identity;
   if (identity_of(result.output_name, output_identity) && output_identity == input.identity())
     throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(result.output_name) +
-                  ", więc zapis logu zniszczyłby dane źródłowe. Zmień nazwę pliku źródłowego; pozostał bez zmian.");
+                  ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
   if (is_directory(result.output_name))
     throw IoError("Nie można zapisać pliku " + quoted(result.output_name) + ": pod tą nazwą jest folder.");
   AtomicOutputFile output(result.output_name);

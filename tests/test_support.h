@@ -29,6 +29,8 @@ class TempDir {
 };
 
 void write_file(const std::string& path, const std::string& bytes);
+bool exists(const std::string& path);
+bool is_directory(const std::string& path);
 std::string read_file(const std::string& path);
 
 /// The records an ADIF text gives, and the encoding the first pass finds.

@@ -1,0 +1,187 @@
+// What a user meets when something goes wrong: the message, adif2lxt's exit
+// status, and that nothing was lost (the source, an earlier log, the folder).
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+
+#include "engine/conversion.h"
+#include "engine/io_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::RecordingSurroundings;
+using test_support::run_adif2lxt;
+using test_support::TempDir;
+using test_support::write_file;
+
+const std::string kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <MODE:2>CW <EOR>\r\n";
+const std::string kEarlierLog = "an earlier log\r\n";
+
+struct FailureCase {
+  const char* name;
+  std::function<void(const TempDir&)> prepare;
+  std::string argument;
+  std::string err;  // what standard error shows; "@" stands for the folder
+};
+
+std::string with_folder(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+  return text;
+}
+
+TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
+  const FailureCase cases[] = {
+      {"log's name taken by a folder",
+       [](const TempDir& d) {
+         write_file(d.file("moj.adi"), kLog);
+         ::mkdir(d.file("moj.lxt").c_str(), 0755);
+       },
+       "moj.adi", "Błąd: Nie można zapisać pliku \"moj.lxt\": pod tą nazwą jest folder.\n"},
+      {"source is its own log", [](const TempDir& d) { write_file(d.file("moj.lxt"), kLog); }, "moj.lxt",
+       "Błąd: Plik \"moj.lxt\" jest zarazem plikiem logu \"moj.lxt\": zapis logu zniszczyłby dane źródłowe. Plik "
+       "pozostał bez zmian; nadaj mu inną nazwę.\n"},
+      {"source links to its log",
+       [](const TempDir& d) {
+         write_file(d.file("moj.lxt"), kLog);
+         ::symlink("moj.lxt", d.file("moj.adi").c_str());
+       },
+       "moj.adi",
+       "Błąd: Plik \"moj.adi\" jest zarazem plikiem logu \"moj.lxt\": zapis logu zniszczyłby dane źródłowe. Plik "
+       "pozostał bez zmian; nadaj mu inną nazwę.\n"},
+      {"source is a folder", [](const TempDir& d) { ::mkdir(d.file("logi.adi").c_str(), 0755); }, "logi.adi",
+       "Błąd: Plik \"logi.adi\" nie został znaleziony!\n"},
+      {"source is a device", [](const TempDir&) {}, "/dev/zero", "Błąd: Plik \"/dev/zero\" nie został znaleziony!\n"},
+      {"source is a pipe", [](const TempDir& d) { ::mkfifo(d.file("rura.adi").c_str(), 0644); }, "rura.adi",
+       "Błąd: Plik \"rura.adi\" nie został znaleziony!\n"},
+      {"no such file", [](const TempDir&) {}, "brak.adi", "Błąd: Plik \"brak.adi\" nie został znaleziony!\n"},
+      {"path longer than the system allows", [](const TempDir&) {}, std::string(5000, 'x') + ".adi",
+       "Błąd: Nie można sprawdzić pliku \"" + std::string(5000, 'x') + ".adi\": nazwa pliku jest za długa.\n"},
+      {"file name longer than the system allows", [](const TempDir&) {}, std::string(300, 'x') + ".adi",
+       "Błąd: Nie można sprawdzić pliku \"" + std::string(300, 'x') + ".adi\": nazwa pliku jest za długa.\n"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare(dir);
+    if (!test_support::is_directory(dir.file("moj.lxt")) && !test_support::exists(dir.file("moj.lxt")))
+      write_file(dir.file("moj.lxt"), kEarlierLog);
+    const std::vector<std::string> before = dir.listing();
+    const std::string earlier = read_file(dir.file("moj.lxt"));
+    const auto result = run_adif2lxt({c.argument}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, with_folder(c.err, dir.path()));
+    EXPECT_EQ(dir.listing(), before);
+    EXPECT_EQ(read_file(dir.file("moj.lxt")), earlier);
+  }
+}
+
+TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
+  TempDir dir;
+  std::string big;
+  while (big.size() < 3000000) big += kLog;
+  write_file(dir.file("moj.adi"), big);
+  write_file(dir.file("moj.lxt"), kEarlierLog);
+  // Another program cuts the file right after the first look at it.
+  struct Cutting : RecordingSurroundings {
+    std::string path;
+    void set_progress_maximum(std::uint64_t maximum) override {
+      RecordingSurroundings::set_progress_maximum(maximum);
+      EXPECT_EQ(::truncate(path.c_str(), 1000), 0);
+    }
+  } surroundings;
+  surroundings.path = dir.file("moj.adi");
+  try {
+    engine::start(dir.file("moj.adi"), surroundings);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "Plik \"" + dir.file("moj.adi") +
+                                         "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
+  }
+  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
+  TempDir dir;
+  ::mkdir(dir.file("archiwum").c_str(), 0755);
+  write_file(dir.file("archiwum/2004.adi"), kLog);
+  ::symlink("archiwum/2004.adi", dir.file("moj.adi").c_str());
+  const auto result = run_adif2lxt({"moj.adi"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "2 QSO(s) zapisanych w pliku moj.lxt\n");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 180u);
+  EXPECT_EQ(read_file(dir.file("archiwum/2004.adi")), kLog);
+}
+
+TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
+  TempDir dir;
+  std::string big;
+  while (big.size() < 5000000) big += kLog;
+  write_file(dir.file("moj.adi"), big);
+  const auto single = run_adif2lxt({"moj.adi"}, dir.path());
+  ASSERT_EQ(single.status, 0);
+  const std::string whole = read_file(dir.file("moj.lxt"));
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = ::fork();
+    if (child == 0) ::_exit(run_adif2lxt({"moj.adi"}, dir.path()).status);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(FailureTest, AwkwardPathsAreUsedAsTheyAre) {
+  const char* const names[] = {"log z spacją.adi", "log \"cytat\".adi", "log\nz nową linią.adi", "log\xff\xfe.adi",
+                               "-log.adi"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    write_file(dir.file(name), kLog);
+    const std::string log = engine::output_name_for(name);
+    const auto result = run_adif2lxt({"--", name}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "2 QSO(s) zapisanych w pliku " + log + "\n");
+    EXPECT_EQ(read_file(dir.file(log)).size(), 180u);
+    EXPECT_EQ(dir.listing().size(), 2u);
+  }
+}
+
+TEST(FailureTest, HugeFieldAndRandomBytesGiveWholeLines) {
+  TempDir dir;
+  std::string huge = "<EOH><CALL:5>Q1XYZ <COMMENT:100000000>";
+  huge.append(100000000, 'x');
+  huge += " <NAME:3>Jan <EOR>";
+  write_file(dir.file("pole.adi"), huge);
+  std::mt19937 random(2026);
+  std::string noise;
+  for (int i = 0; i < 200000; ++i) noise += static_cast<char>("<>:EORCAL01 \r\n\x1a\xc5\x81"[random() % 17]);
+  write_file(dir.file("szum.adi"), noise);
+  const auto result = run_adif2lxt({"pole.adi", "szum.adi"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string field_log = read_file(dir.file("pole.lxt"));
+  ASSERT_EQ(field_log.size(), 90u);
+  EXPECT_EQ(field_log.substr(24, 5), "Q1XYZ");
+  EXPECT_EQ(field_log.substr(46, 3), "JAN");
+  const std::string noise_log = read_file(dir.file("szum.lxt"));
+  EXPECT_EQ(noise_log.size() % 90, 0u);
+  for (std::size_t at = 0; at < noise_log.size(); at += 90) {
+    ASSERT_EQ(noise_log.substr(at + 88, 2), "\r\n") << "line " << at / 90;
+    ASSERT_EQ(noise_log.substr(at, 88).find_first_of("\r\n"), std::string::npos) << "line " << at / 90;
+  }
+}
+
+}  // namespace
