@@ -51,22 +51,28 @@ constexpr std::array<KnownName, kFieldCount + 2> known_names() {
 
 constexpr auto kKnownNames = known_names();
 
-// For each size, where its names begin in kBySize (sorted by size).
-struct NamesBySize {
-  std::array<KnownName, kFieldCount + 2> names{};
-  std::array<std::uint8_t, kLongestName + 2> first{};
-  constexpr NamesBySize() {
-    std::size_t n = 0;
-    for (std::size_t size = 0; size <= kLongestName; ++size) {
-      first[size] = static_cast<std::uint8_t>(n);
-      for (const KnownName& known : kKnownNames)
-        if (known.name.size == size) names[n++] = known;
+// The known names by a hash of their folded words: each has a slot of its own.
+constexpr std::uint64_t kNameHashFactor = 0x63ca828dd5f4b3b3ULL;
+
+constexpr std::size_t name_slot(std::uint64_t low, std::uint64_t high, std::size_t size) {
+  return static_cast<std::size_t>(((low ^ (high << 1) ^ size) * kNameHashFactor) >> 59);
+}
+
+struct NameTable {
+  std::array<KnownName, 32> slots{};
+  bool collision = false;
+  constexpr NameTable() {
+    for (KnownName& slot : slots) slot.id = kUnknown;
+    for (const KnownName& known : kKnownNames) {
+      KnownName& slot = slots[name_slot(known.name.low, known.name.high, known.name.size)];
+      if (slot.id != kUnknown) collision = true;
+      slot = known;
     }
-    first[kLongestName + 1] = static_cast<std::uint8_t>(n);
   }
 };
 
-constexpr NamesBySize kBySize;
+constexpr NameTable kNameTable;
+static_assert(!kNameTable.collision, "two known names share a slot: choose another kNameHashFactor");
 
 std::uint64_t load_word(const unsigned char* p) {
   std::uint64_t word;
@@ -83,25 +89,26 @@ constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - kOnes) &
 // The low `size` bytes of a word (size 0 to 8).
 constexpr std::uint64_t low_bytes(std::size_t size) { return size >= 8 ? ~0ULL : (1ULL << (8 * size)) - 1; }
 
+// The word with its bytes a-z made A-Z, and no other byte changed.
+constexpr std::uint64_t upper_case(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t seven = word & kLow7;
+  const std::uint64_t from_a = seven + (0x80 - 'a') * kOnes;      // high bit: at least "a"
+  const std::uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;  // high bit: past "z"
+  const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
+  return word ^ (lower >> 2);
+}
+
 // Which name a tag's name is, in any case: a field, a mark, or none we use.
 // `name` may be read 16 bytes far, whatever its size.
 int identify(const unsigned char* name, std::size_t size) {
   if (size > kLongestName || size < 3) return kUnknown;
-  // Clearing bit 5 of every byte makes a-z upper case and leaves A-Z and "_";
-  // of the other bytes only DEL then looks like one a name holds ("_").
-  constexpr std::uint64_t kFold = ~0x2020202020202020ULL;
-  const std::uint64_t raw_low = load_word(name) & low_bytes(size);
-  const std::uint64_t raw_high = size > 8 ? load_word(name + 8) & low_bytes(size - 8) : 0;
-  const std::uint64_t low = raw_low & kFold, high = raw_high & kFold;
-  for (std::size_t i = kBySize.first[size]; i < kBySize.first[size + 1]; ++i) {
-    const KnownName& known = kBySize.names[i];
-    if (known.name.low != low || known.name.high != high) continue;
-    const std::uint64_t del = 0x7F * kOnes;
-    if ((zero_bytes(raw_low ^ del) & low_bytes(std::min<std::size_t>(size, 8))) != 0) return kUnknown;
-    if ((zero_bytes(raw_high ^ del) & low_bytes(size > 8 ? size - 8 : 0)) != 0) return kUnknown;
-    return known.id;
-  }
-  return kUnknown;
+  const std::uint64_t low = upper_case(load_word(name) & low_bytes(size));
+  const std::uint64_t high = size > 8 ? upper_case(load_word(name + 8) & low_bytes(size - 8)) : 0;
+  const KnownName& known = kNameTable.slots[name_slot(low, high, size)];
+  if (known.id == kUnknown || known.name.low != low || known.name.high != high || known.name.size != size)
+    return kUnknown;
+  return known.id;
 }
 
 // Where the first ":", "<" or ">" stands in a word, or 8 when none does.
@@ -112,6 +119,22 @@ std::size_t first_name_stop(std::uint64_t word) {
 }
 
 bool is_boundary_byte(unsigned char b) { return b == '<' || b <= ' '; }
+
+// The high bit of each byte below 0x20 or from 0x60 up: a byte a value must
+// not keep as it is (a control byte, a lower-case letter, DEL, or a byte that
+// may need converting).
+constexpr std::uint64_t unplain_bytes(std::uint64_t word) {
+  return (word | (word + 0x2020202020202020ULL) | ~((word & 0x7F7F7F7F7F7F7F7FULL) + 0x6060606060606060ULL)) &
+         kHighBits;
+}
+
+// True when none of the `size` bytes at `p` needs normalizing; `p` may be
+// read 8 bytes past its end.
+bool is_plain(const unsigned char* p, std::size_t size) {
+  for (; size >= 8; size -= 8, p += 8)
+    if (unplain_bytes(load_word(p)) != 0) return false;
+  return size == 0 || (unplain_bytes(load_word(p)) & low_bytes(size)) == 0;
+}
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
@@ -342,7 +365,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
         while (end > begin && end[-1] <= ' ') --end;
         std::string& value = record.values[static_cast<std::size_t>(id)];
         value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-        normalize_value(value, utf8_);
+        if (!is_plain(begin, value.size())) normalize_value(value, utf8_);
       }
       p = data_end;
     }
@@ -411,23 +434,11 @@ void finish_value(std::string& value, bool utf8) {
 }
 
 void normalize_value(std::string& value, bool utf8) {
-  // Digits, upper-case letters and most signs need nothing: looked for
-  // eight bytes at a time.
-  std::size_t i = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
-  for (; i + 8 <= value.size(); i += 8) {
-    const std::uint64_t word = load_word(bytes + i);
-    // A byte of 0x60 or more (lower case, DEL, non-ASCII) or below 0x20.
-    const std::uint64_t needs =
-        (word | (word + 0x2020202020202020ULL) | ~((word & 0x7F7F7F7F7F7F7F7FULL) + 0x6060606060606060ULL)) &
-        kHighBits;
-    if (needs != 0) break;
-  }
-  for (; i < value.size(); ++i) {
-    const unsigned char b = bytes[i];
-    if (b < 0x20 || b >= 0x60) break;
-  }
-  if (i == value.size()) return;
+  const std::size_t whole_words = value.size() / 8 * 8;
+  if (is_plain(bytes, whole_words) &&
+      std::all_of(bytes + whole_words, bytes + value.size(), [](unsigned char b) { return b >= 0x20 && b < 0x60; }))
+    return;
   bool high = false;
   for (char& c : value) {
     const auto b = static_cast<unsigned char>(c);

@@ -49,17 +49,15 @@ void put_right(char* at, std::size_t width, std::string_view text) {
   std::memcpy(at + width - n, text.data() + text.size() - n, n);
 }
 
+// Characters 7-8, 5-6 and 3-4 of an ADIF date YYYYMMDD, with points: DD.MM.YY.
 void put_date(char* at, std::size_t width, std::string_view value) {
   char date[8];
   std::size_t n = 0;
-  auto add = [&](std::string_view part) {
-    for (char c : part) date[n++] = c;
-  };
-  add(characters(value, 7, 8));
-  date[n++] = '.';
-  add(characters(value, 5, 6));
-  date[n++] = '.';
-  add(characters(value, 3, 4));
+  const std::string_view parts[] = {characters(value, 7, 8), characters(value, 5, 6), characters(value, 3, 4)};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) date[n++] = '.';
+    for (char c : parts[i]) date[n++] = c;
+  }
   put_left(at, width, std::string_view(date, n));
 }
 
@@ -71,25 +69,21 @@ void put_report(char* at, std::size_t width, std::string_view value) {
     put_left(at, width, report);
 }
 
-}  // namespace
-
-std::string frequency_text(std::string_view freq, std::string_view band) {
-  std::string text;
+// FREQ in MHz with at most three decimals ("," read as "."), right-aligned;
+// without FREQ the band's lower edge, or an unknown band right-aligned.
+void put_frequency(char* at, std::size_t width, std::string_view freq, std::string_view band) {
   if (!freq.empty()) {
-    text = first_word(freq);
-    std::replace(text.begin(), text.end(), ',', '.');
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) text.resize(std::min(text.size(), point + 4));
-  } else if (!band.empty()) {
-    const std::string_view value = first_word(band);
-    const auto* edge = std::find_if(std::begin(kBands), std::end(kBands),
-                                    [&](const BandEdge& b) { return b.band == value; });
-    if (edge != std::end(kBands)) return std::string(edge->text);
-    text = value;
+    std::string_view text = first_word(freq);
+    const std::size_t point = text.find_first_of(".,");
+    if (point != std::string_view::npos) text = text.substr(0, point + 4);
+    put_right(at, width, text);
+    std::replace(at, at + width, ',', '.');
+    return;
   }
-  std::string column(9, ' ');
-  put_right(column.data(), column.size(), text);
-  return column;
+  const std::string_view value = first_word(band);
+  for (const BandEdge& edge : kBands)
+    if (edge.band == value) return put_right(at, width, edge.text);
+  put_right(at, width, value);
 }
 
 char mode_letter(std::string_view mode) {
@@ -98,6 +92,8 @@ char mode_letter(std::string_view mode) {
     if (m.mode == value) return m.letter;
   return kOtherMode;
 }
+
+}  // namespace
 
 void build_line(const Record& record, char* line) {
   std::memset(line, ' ', kLineLength);
@@ -112,8 +108,7 @@ void build_line(const Record& record, char* line) {
         put_left(at, column.width, value);
         break;
       case Field::Freq:
-        if (!value.empty() || !record[Field::Band].empty())
-          put_left(at, column.width, frequency_text(value, record[Field::Band]));
+        put_frequency(at, column.width, value, record[Field::Band]);
         break;
       case Field::Mode:
         *at = mode_letter(value);

@@ -34,13 +34,6 @@ void build_line(const Record& record, char* line);
 /// The same, as a string.
 std::string build_line(const Record& record);
 
-/// The nine columns of the frequency: FREQ in MHz with at most three
-/// decimals, or the band's lower edge when there is no FREQ.
-std::string frequency_text(std::string_view freq, std::string_view band);
-
-/// The mode's one-letter code.
-char mode_letter(std::string_view mode);
-
 }  // namespace engine
 
 #endif  // TORVANE_ENGINE_LINE_BUILDER_H
