@@ -65,6 +65,7 @@ class ProgressSpy : public QObject {
   ~ProgressSpy() override { qApp->removeEventFilter(this); }
 
   std::vector<int> values_at_show;
+  std::vector<int> values_at_close;
   std::vector<int> maximums;
   std::function<void()> during_run;
 
@@ -77,6 +78,8 @@ class ProgressSpy : public QObject {
         if (during_run) during_run();
       }
     }
+    if (event->type() == QEvent::Close)
+      if (auto* form = qobject_cast<ui::TForm2*>(watched)) values_at_close.push_back(form->ProgressBar1->value());
     return false;
   }
 };
@@ -156,8 +159,9 @@ TEST(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   EXPECT_EQ(watcher.boxes.size(), 2u);
   EXPECT_EQ(spy.values_at_show, (std::vector<int>{0, 0}));
-  EXPECT_EQ(spy.maximums, (std::vector<int>{static_cast<int>(std::string(kLog).size()),
-                                            static_cast<int>(std::string(kLog).size())}));
+  const int size = static_cast<int>(std::string(kLog).size());
+  EXPECT_EQ(spy.maximums, (std::vector<int>{size, size}));
+  EXPECT_EQ(spy.values_at_close, (std::vector<int>{size, size}));  // the bar ends full
   EXPECT_EQ(progress_windows_left(), 0);
 }
 

@@ -5,16 +5,17 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "ui/Unit2.h"
 
 namespace ui {
 namespace {
 
-// How often, at most, the windows' own events (exposure, moves) are handled
-// during a run.
-constexpr qint64 kEventsEveryMs = 40;
+// How often, at most, the bar is drawn during a run.
+constexpr qint64 kRepaintEveryMs = 25;
 
 bool is_user_input(QEvent::Type type) {
   switch (type) {
@@ -59,7 +60,8 @@ void QtSurroundings::create_progress() {
   maximum_ = 0;
   position_ = 0;
   shift_ = 0;
-  shown_pixel_ = -1;
+  next_pixel_at_ = 0;
+  painted_.invalidate();
   dirty_ = false;
 }
 
@@ -76,7 +78,6 @@ void QtSurroundings::show_progress() {
   Form2->show();
   Form2->raise();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  since_events_.start();
 }
 
 void QtSurroundings::set_progress_position(std::uint64_t position) {
@@ -87,20 +88,22 @@ void QtSurroundings::set_progress_position(std::uint64_t position) {
 void QtSurroundings::repaint_progress() {
   if (!Form2 || !dirty_) return;
   dirty_ = false;
+  // Drawing the bar costs far more than a record: it is drawn when its filled
+  // width changes, at most every kRepaintEveryMs, and always at the end.
+  const bool at_end = position_ >= maximum_;
+  if (position_ < next_pixel_at_ && !at_end) return;
   QProgressBar* bar = Form2->ProgressBar1;
-  // Setting the bar costs more than a record: only a change of its filled
-  // width is worth it, and the last position always is.
-  const int pixel = maximum_ == 0 ? 0
-                                  : static_cast<int>(static_cast<double>(position_) / static_cast<double>(maximum_) *
-                                                     bar->width());
-  if (pixel == shown_pixel_ && position_ < maximum_) return;
-  shown_pixel_ = pixel;
+  const double width = std::max(1, bar->width());
+  const double fraction = maximum_ == 0 ? 1.0 : static_cast<double>(position_) / static_cast<double>(maximum_);
+  const double pixel = std::floor(fraction * width);
+  next_pixel_at_ = static_cast<std::uint64_t>(std::ceil((pixel + 1) / width * static_cast<double>(maximum_)));
+  if (!at_end && painted_.isValid() && painted_.elapsed() < kRepaintEveryMs) return;
+  painted_.start();
   bar->setValue(static_cast<int>(position_ >> shift_));
   bar->repaint();
-  if (since_events_.isValid() && since_events_.elapsed() >= kEventsEveryMs) {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    since_events_.restart();
-  }
+  // The window's own events (exposure, moves); clicks and keys wait, and are
+  // swallowed when the run ends.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtSurroundings::close_progress() noexcept {

@@ -25,7 +25,8 @@ void show_message_box(QWidget* parent, const QString& text, const QString& capti
 /// A conversion run's surroundings in the windows. While the progress window
 /// is shown no click, key or close request reaches any window: they are
 /// swallowed, so that a run cannot be started twice or its windows closed
-/// under it. The bar is redrawn only when what it shows changes.
+/// under it. The bar is redrawn only when what it shows changes, a few tens
+/// of times a second at most, and it always ends full.
 class QtSurroundings : public QObject, public engine::Surroundings {
  public:
   explicit QtSurroundings(QWidget* main_window);
@@ -53,11 +54,11 @@ class QtSurroundings : public QObject, public engine::Surroundings {
   std::uint64_t maximum_ = 0;
   std::uint64_t position_ = 0;
   unsigned shift_ = 0;     // positions are shifted right to fit the bar's range
-  int shown_pixel_ = -1;   // the bar's filled width when it was last drawn
+  std::uint64_t next_pixel_at_ = 0;  // the position that fills one more pixel
   bool dirty_ = false;
   bool blocking_ = false;
   bool closing_ = false;
-  QElapsedTimer since_events_;
+  QElapsedTimer painted_;  // since the bar was last drawn
 };
 
 }  // namespace ui
