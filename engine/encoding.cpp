@@ -41,6 +41,12 @@ struct LowTable {
 };
 constexpr LowTable kLow;
 
+std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 bool all_ascii(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
@@ -94,34 +100,27 @@ SourceScan scan_source(InputFile& input) {
     std::size_t i = 0;
     if (valid) {
       while (i < n) {
-        // Whole blocks of plain ASCII are passed over a block at a time.
-        const std::size_t block = std::min<std::size_t>(n - i, 4096);
-        if (all_ascii(chunk.data + i, block)) {
-          i += block;
+        // Plain ASCII is passed over a block, then a word, at a time.
+        if (i + 32 <= n && all_ascii(chunk.data + i, 32)) {
+          i += 32;
           continue;
         }
-        const std::size_t block_end = i + block;
-        while (i < block_end) {
-          if (chunk.data[i] < 0x80) {
-            ++i;
-            continue;
-          }
-          high = true;
-          const std::size_t available = n - i;
-          if (available < 4 && !stop && i > 0 && position + chunk.size < input.size()) {
-            n = i;  // a character may run into the next chunk: read on from its start
-            break;
-          }
-          const Utf8Step step = decode_utf8(chunk.data + i, available);
-          if (!step.valid) {
-            valid = false;
-            break;
-          }
-          i += step.length;
+        while (i + 8 <= n && (load_word(chunk.data + i) & 0x8080808080808080ULL) == 0) i += 8;
+        while (i < n && chunk.data[i] < 0x80) ++i;
+        if (i >= n) break;
+        high = true;
+        const std::size_t available = n - i;
+        if (available < 4 && !stop && i > 0 && position + chunk.size < input.size()) {
+          n = i;  // a character may run into the next chunk: read on from its start
+          break;
         }
-        if (!valid || i < block_end) break;
+        const Utf8Step step = decode_utf8(chunk.data + i, available);
+        if (!step.valid) {
+          valid = false;
+          break;
+        }
+        i += step.length;
       }
-      if (valid && i < n) n = i;
     }
     position += n;
     if (stop) break;
