@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/console_surroundings.h"
 #include "engine/conversion.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
@@ -17,17 +19,6 @@ namespace {
 class WindowSurroundings : public ui::QtSurroundings {
  public:
   using ui::QtSurroundings::QtSurroundings;
-  void message_box(const std::string&, const std::string&, engine::Icon) override {}
-};
-
-class QuietSurroundings : public engine::Surroundings {
- public:
-  void create_progress() override {}
-  void set_progress_maximum(std::uint64_t) override {}
-  void show_progress() override {}
-  void set_progress_position(std::uint64_t) override {}
-  void repaint_progress() override {}
-  void close_progress() noexcept override {}
   void message_box(const std::string&, const std::string&, engine::Icon) override {}
 };
 
@@ -57,7 +48,8 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
   WindowSurroundings window(&form);
-  QuietSurroundings console;
+  std::ostringstream ignored;
+  cli::ConsoleSurroundings console(ignored, ignored);  // as adif2lxt runs
   std::vector<double> in_window, in_console;
   engine::start(path, console);  // warm up
   for (int i = 0; i < runs; ++i) {

@@ -81,6 +81,8 @@ TEST(AdifReaderTest, ReadsRecords) {
       {"length including the line feed", "<MODE:3>FM\n<CALL:3>Q1A<EOR>", "CALL=Q1A MODE=FM"},
       {"byte-order mark", "\xEF\xBB\xBF<CALL:3>Q1A<EOR>", "CALL=Q1A"},
       {"only header end", "<EOH>", ""},
+      {"header without its end", "Log\n<ADIF_VER:5>3.1.4 <PROGRAMID:4>TEST\n<CALL:3>Q1A<EOR><CALL:3>Q1B<EOR>",
+       "CALL=Q1A | CALL=Q1B"},
   };
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
