@@ -148,12 +148,13 @@ struct AdifReader::Tag {
   int id = kUnknown;
 };
 
-AdifReader::AdifReader(InputFile& input, std::uint64_t length, bool utf8)
-    : input_(input), end_(length), utf8_(utf8) {}
+AdifReader::AdifReader(InputFile& input, Encoding encoding) : input_(input), encoding_(encoding) {}
+
+std::uint64_t AdifReader::end() const { return input_.end(); }
 
 int AdifReader::byte_at(std::uint64_t position) {
-  if (position >= end_) return -1;
-  return input_.at(position).data[0];
+  const InputFile::Chunk chunk = input_.at(position);
+  return chunk.size == 0 ? -1 : chunk.data[0];
 }
 
 bool AdifReader::is_data_boundary(std::uint64_t position) {
@@ -161,15 +162,15 @@ bool AdifReader::is_data_boundary(std::uint64_t position) {
   return b < 0 || b == '<' || b <= ' ';
 }
 
-std::uint64_t AdifReader::next_lt(std::uint64_t from, std::uint64_t limit) {
-  while (from < limit) {
+// Where the next "<" from `from` stands, or the end.
+std::uint64_t AdifReader::next_lt(std::uint64_t from) {
+  for (;;) {
     const InputFile::Chunk chunk = input_.at(from);
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, limit - from));
-    if (const void* lt = std::memchr(chunk.data, '<', n))
+    if (chunk.size == 0) return std::min(from, end());
+    if (const void* lt = std::memchr(chunk.data, '<', chunk.size))
       return from + static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - chunk.data);
-    from += n;
+    from += chunk.size;
   }
-  return limit;
 }
 
 void AdifReader::add_digit(Tag& tag, unsigned char b) {
@@ -187,9 +188,10 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
   std::size_t name_size = 0;  // stops counting one past the longest name
   tag = Tag{};
   std::uint64_t position = at + 1;
-  while (position < end_) {
+  for (;;) {
     const InputFile::Chunk chunk = input_.at(position);
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, end_ - position));
+    const std::size_t n = chunk.size;
+    if (n == 0) break;
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned char b = chunk.data[i];
       switch (state) {
@@ -237,16 +239,17 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
 
 std::uint64_t AdifReader::after_characters(std::uint64_t from, std::uint64_t count) {
   std::uint64_t position = from;
-  while (count > 0 && position < end_) {
+  while (count > 0) {
     const InputFile::Chunk chunk = input_.at(position, 4);
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, end_ - position));
+    const std::size_t n = chunk.size;
+    if (n == 0) break;
     std::size_t i = 0;
     while (i < n && count > 0) {
       if (chunk.data[i] < 0x80) {
         ++i;
       } else {
         const std::size_t available = n - i;
-        if (available < 4 && i > 0 && position + n < end_) break;  // read on from this character
+        if (available < 4 && i > 0 && position + n < end()) break;  // read on from this character
         const Utf8Step step = decode_utf8(chunk.data + i, available);
         i += step.valid ? step.length : 1;  // a malformed byte is one character
       }
@@ -259,15 +262,16 @@ std::uint64_t AdifReader::after_characters(std::uint64_t from, std::uint64_t cou
 
 std::uint64_t AdifReader::data_end(const Tag& tag) {
   const std::uint64_t start = tag.end;
-  if (!tag.has_digits) return next_lt(start, end_);
-  if (tag.length >= end_ - start) return end_;
-  const std::uint64_t by_bytes = start + tag.length;
+  if (!tag.has_digits) return next_lt(start);
+  const std::uint64_t by_bytes = tag.length > kNoLimit - start ? kNoLimit : start + tag.length;
+  input_.check_through(by_bytes);  // a Ctrl-Z before it ends the data there
+  if (by_bytes >= end()) return end();
   if (is_data_boundary(by_bytes)) return by_bytes;
   // The count ends inside text: perhaps it counted characters, not bytes.
   const std::uint64_t by_characters = after_characters(start, tag.length);
   if (by_characters != by_bytes && is_data_boundary(by_characters)) return by_characters;
   // Or it counted more than the file holds, swallowing the next field.
-  for (std::uint64_t at = next_lt(start, by_bytes); at < by_bytes; at = next_lt(at + 1, by_bytes)) {
+  for (std::uint64_t at = next_lt(start); at < by_bytes; at = next_lt(at + 1)) {
     Tag inner;
     if (parse_tag(at, inner) && inner.has_digits) return at;
   }
@@ -283,16 +287,22 @@ void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to)
     while (begin < end && *begin <= ' ') ++begin;
     while (end > begin && end[-1] <= ' ') --end;
     value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-    normalize_value(value, utf8_);
+    finish(value, false);
     return;
   }
   while (from < to) {
     const InputFile::Chunk chunk = input_.at(from);
+    if (chunk.size == 0) break;
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, to - from));
     value.append(reinterpret_cast<const char*>(chunk.data), n);
     from += n;
   }
-  finish_value(value, utf8_);
+  finish(value, true);
+}
+
+void AdifReader::finish(std::string& value, bool trim) {
+  const bool utf8 = encoding_ == Encoding::Utf8;
+  if (trim ? finish_value(value, utf8) : normalize_value(value, utf8)) high_value_ = true;
 }
 
 // Most of a log is plain tags whose data lies in the buffer and ends where
@@ -303,7 +313,7 @@ void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to)
 AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field) {
   const InputFile::Chunk chunk = input_.at(position_);
   const unsigned char* const base = chunk.data;
-  const unsigned char* const limit = base + std::min<std::uint64_t>(chunk.size, end_ - position_);
+  const unsigned char* const limit = base + chunk.size;
   const unsigned char* p = base;
   BufferStop stop = BufferStop::General;
   while (p < limit) {
@@ -365,7 +375,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
         while (end > begin && end[-1] <= ' ') --end;
         std::string& value = record.values[static_cast<std::size_t>(id)];
         value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-        if (!is_plain(begin, value.size())) normalize_value(value, utf8_);
+        if (!is_plain(begin, value.size())) finish(value, false);
       }
       p = data_end;
     }
@@ -376,10 +386,26 @@ general:
 }
 
 bool AdifReader::next(Record& record) {
+  for (;;) {
+    const bool got = read_record(record);
+    if (encoding_ != Encoding::Undecided || !high_value_) return got;
+    // The first value beyond ASCII: now it matters how the log is written.
+    input_.check_all();
+    if (!input_.is_utf8()) {
+      encoding_ = Encoding::Windows1250;
+      return got;
+    }
+    encoding_ = Encoding::Utf8;  // read again from the start, converting
+    position_ = 0;
+    restarted_ = true;
+  }
+}
+
+bool AdifReader::read_record(Record& record) {
   record.clear();
   std::uint32_t seen = 0;
   bool any_field = false;
-  while (position_ < end_) {
+  while (position_ < end()) {
     switch (read_in_buffer(record, seen, any_field)) {
       case BufferStop::Record:
         return true;
@@ -388,11 +414,11 @@ bool AdifReader::next(Record& record) {
       case BufferStop::General:
         break;
     }
-    if (position_ >= end_) break;
+    if (position_ >= end()) break;
     // One step the general way: text, or one tag with its data.
-    const std::uint64_t lt = next_lt(position_, end_);
-    if (lt >= end_) {
-      position_ = end_;
+    const std::uint64_t lt = next_lt(position_);
+    if (lt >= end()) {
+      position_ = end();
       break;
     }
     position_ = lt;
@@ -424,21 +450,21 @@ bool AdifReader::next(Record& record) {
   return any_field;
 }
 
-void finish_value(std::string& value, bool utf8) {
+bool finish_value(std::string& value, bool utf8) {
   std::size_t begin = 0, end = value.size();
   while (begin < end && static_cast<unsigned char>(value[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<unsigned char>(value[end - 1]) <= ' ') --end;
   value.erase(end);
   value.erase(0, begin);
-  normalize_value(value, utf8);
+  return normalize_value(value, utf8);
 }
 
-void normalize_value(std::string& value, bool utf8) {
+bool normalize_value(std::string& value, bool utf8) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
   const std::size_t whole_words = value.size() / 8 * 8;
   if (is_plain(bytes, whole_words) &&
       std::all_of(bytes + whole_words, bytes + value.size(), [](unsigned char b) { return b >= 0x20 && b < 0x60; }))
-    return;
+    return false;
   bool high = false;
   for (char& c : value) {
     const auto b = static_cast<unsigned char>(c);
@@ -450,6 +476,7 @@ void normalize_value(std::string& value, bool utf8) {
       high = true;
   }
   if (utf8 && high) utf8_to_windows1250(value);
+  return high;
 }
 
 }  // namespace engine

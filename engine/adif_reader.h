@@ -25,45 +25,59 @@ inline constexpr std::size_t kMaxValueBytes = 65536;
 /// ends a last record. A record without any field gives nothing.
 class AdifReader {
  public:
-  /// Reads the first `length` bytes of `input`. When `utf8`, values are
-  /// converted from UTF-8 to Windows-1250; otherwise their bytes pass as they
-  /// are.
-  AdifReader(InputFile& input, std::uint64_t length, bool utf8);
+  /// How the values' bytes are taken: as Windows-1250, which passes them as
+  /// they are; as UTF-8, converted to Windows-1250; or not decided yet, when
+  /// the log's encoding is told by the first value that holds a byte of 128
+  /// or more (until then both read the same).
+  enum class Encoding { Windows1250, Utf8, Undecided };
+
+  explicit AdifReader(InputFile& input, Encoding encoding = Encoding::Undecided);
 
   /// The next record, or false when the input holds no more.
   bool next(Record& record);
+
+  /// True once after the reader found the log to be UTF-8 and started again
+  /// from its beginning: the records it gave before count no more.
+  bool take_restart() {
+    const bool restarted = restarted_;
+    restarted_ = false;
+    return restarted;
+  }
 
   /// How far into the input reading has got.
   std::uint64_t position() const { return position_; }
 
  private:
   struct Tag;
-
-  int byte_at(std::uint64_t position);
   enum class BufferStop { Record, Exhausted, General };
 
+  bool read_record(Record& record);
   BufferStop read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field);
   bool parse_tag(std::uint64_t at, Tag& tag);
   static void add_digit(Tag& tag, unsigned char b);
+  int byte_at(std::uint64_t position);
   std::uint64_t data_end(const Tag& tag);
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);
   bool is_data_boundary(std::uint64_t position);
-  std::uint64_t next_lt(std::uint64_t from, std::uint64_t limit);
+  std::uint64_t next_lt(std::uint64_t from);
   void store(std::string& value, std::uint64_t from, std::uint64_t to);
+  void finish(std::string& value, bool trim);
+  std::uint64_t end() const;
 
   InputFile& input_;
-  std::uint64_t end_;
-  bool utf8_;
+  Encoding encoding_;
+  bool high_value_ = false;  // a value held a byte of 128 or more
+  bool restarted_ = false;
   std::uint64_t position_ = 0;
 };
 
 /// Makes raw data into a record's value: trimmed, ASCII letters upper-cased,
 /// other control bytes turned into spaces, converted to Windows-1250 when
-/// `utf8`.
-void finish_value(std::string& value, bool utf8);
+/// `utf8`. Returns whether it held a byte of 128 or more.
+bool finish_value(std::string& value, bool utf8);
 
 /// finish_value for a value already trimmed.
-void normalize_value(std::string& value, bool utf8);
+bool normalize_value(std::string& value, bool utf8);
 
 }  // namespace engine
 

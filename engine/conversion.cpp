@@ -1,7 +1,6 @@
 #include "engine/conversion.h"
 
 #include "engine/adif_reader.h"
-#include "engine/encoding.h"
 #include "engine/file.h"
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
@@ -66,8 +65,7 @@ RunResult start(const std::string& source_path, Surroundings& surroundings) {
     return result;
   }
   InputFile input(source_path);
-  const SourceScan scan = scan_source(input);
-  surroundings.set_progress_maximum(scan.length);
+  surroundings.set_progress_maximum(input.size());
 
   result.output_name = output_name_for(source_path);
   FileIdentity output_identity;
@@ -79,9 +77,13 @@ RunResult start(const std::string& source_path, Surroundings& surroundings) {
   AtomicOutputFile output(result.output_name);
   surroundings.show_progress();
 
-  AdifReader reader(input, scan.length, scan.utf8);
+  AdifReader reader(input);
   Record record;
   while (reader.next(record)) {
+    if (reader.take_restart()) {  // a UTF-8 log: what was written is written again, converted
+      output.rewind();
+      result.records = 0;
+    }
     char* line = output.reserve(kLineLength + 2);
     build_line(record, line);
     line[kLineLength] = kLineEnd[0];
@@ -90,7 +92,7 @@ RunResult start(const std::string& source_path, Surroundings& surroundings) {
     surroundings.set_progress_position(reader.position());
     surroundings.repaint_progress();
   }
-  surroundings.set_progress_position(scan.length);
+  surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
   input.close();
   output.commit();

@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr unsigned char kCtrlZ = 26;
-
 // Bytes 128 to 255 of Windows-1250; 0 marks the five unassigned ones.
 constexpr char16_t kUpperHalf[128] = {
     0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021,  // 80
@@ -85,47 +83,35 @@ void utf8_to_windows1250(std::string& text) {
   text.resize(out);
 }
 
-SourceScan scan_source(InputFile& input) {
-  std::uint64_t position = 0;
-  bool valid = true, high = false;
-  for (;;) {
-    const InputFile::Chunk chunk = input.at(position, 4);
-    if (chunk.size == 0) break;
-    std::size_t n = chunk.size;
-    bool stop = false;
-    if (const void* z = std::memchr(chunk.data, kCtrlZ, n)) {
-      n = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - chunk.data);
-      stop = true;
+Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_follows) {
+  Utf8Check check{0, true, false};
+  std::size_t i = 0;
+  while (i < size) {
+    // Plain ASCII is passed over a block, then a word, at a time.
+    if (i + 32 <= size && all_ascii(data + i, 32)) {
+      i += 32;
+      continue;
     }
-    std::size_t i = 0;
-    if (valid) {
-      while (i < n) {
-        // Plain ASCII is passed over a block, then a word, at a time.
-        if (i + 32 <= n && all_ascii(chunk.data + i, 32)) {
-          i += 32;
-          continue;
-        }
-        while (i + 8 <= n && (load_word(chunk.data + i) & 0x8080808080808080ULL) == 0) i += 8;
-        while (i < n && chunk.data[i] < 0x80) ++i;
-        if (i >= n) break;
-        high = true;
-        const std::size_t available = n - i;
-        if (available < 4 && !stop && i > 0 && position + chunk.size < input.size()) {
-          n = i;  // a character may run into the next chunk: read on from its start
-          break;
-        }
-        const Utf8Step step = decode_utf8(chunk.data + i, available);
-        if (!step.valid) {
-          valid = false;
-          break;
-        }
-        i += step.length;
-      }
+    while (i + 8 <= size && (load_word(data + i) & 0x8080808080808080ULL) == 0) i += 8;
+    while (i < size && data[i] < 0x80) ++i;
+    if (i >= size) break;
+    check.high = true;
+    const Utf8Step step = decode_utf8(data + i, size - i);
+    if (!step.valid) {
+      if (more_follows && i + step.length == size) break;  // cut off, not broken: the next run has it whole
+      check.valid = false;
+      check.checked = i;
+      return check;
     }
-    position += n;
-    if (stop) break;
+    i += step.length;
   }
-  return {position, valid && high};
+  check.checked = i;
+  return check;
+}
+
+SourceScan scan_source(InputFile& input) {
+  input.check_all();
+  return {input.end(), input.is_utf8()};
 }
 
 }  // namespace engine

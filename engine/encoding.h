@@ -51,7 +51,19 @@ inline Utf8Step decode_utf8(const unsigned char* p, std::size_t available) {
   return {code, need + 1, true};
 }
 
-/// What a first pass over a source finds.
+/// What checking a run of bytes for UTF-8 finds.
+struct Utf8Check {
+  std::size_t checked;  // the bytes checked: all, or up to a character the run cuts
+  bool valid;           // no malformed sequence among them
+  bool high;            // a byte of 128 or more among them
+};
+
+/// Checks `size` bytes at `data` for UTF-8. When `more_follows`, a
+/// character cut off by the end is left unchecked for the next run, which
+/// starts with it; otherwise it is malformed.
+Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_follows);
+
+/// What a pass over a whole source finds.
 struct SourceScan {
   /// The bytes that count: up to the first Ctrl-Z (byte 26), or all.
   std::uint64_t length = 0;
@@ -60,6 +72,7 @@ struct SourceScan {
   bool utf8 = false;
 };
 
+/// Checks all of `input`.
 SourceScan scan_source(InputFile& input);
 
 /// The Windows-1250 byte for `code`, or 0 when the code page lacks it.

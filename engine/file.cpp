@@ -9,10 +9,13 @@
 #include <cstring>
 #include <algorithm>
 
+#include "engine/encoding.h"
 #include "engine/io_error.h"
 
 namespace engine {
 namespace {
+
+constexpr unsigned char kCtrlZ = 26;
 
 bool is_separator(char c) {
 #ifdef _WIN32
@@ -75,6 +78,7 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
     throw IoError("Nie można otworzyć pliku " + quoted(path) + ": to nie jest zwykły plik.");
   }
   size_ = static_cast<std::uint64_t>(st.st_size);
+  end_ = size_;
   identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   // Spare bytes past the end, so that short names can be read a word at a time.
   buffer_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
@@ -84,23 +88,62 @@ InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-InputFile::Chunk InputFile::load(std::uint64_t position) {
-  if (position >= size_) return {buffer_.get(), 0};
+void InputFile::read_raw(std::uint64_t position) {
   ssize_t got;
   do {
     got = ::pread(fd_, buffer_.get(), capacity_, static_cast<off_t>(position));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    length_ = 0;
-    throw_io_error("Błąd odczytu pliku " + quoted(path_), errno);
-  }
-  if (got == 0) {
-    length_ = 0;
+  length_ = 0;
+  if (got < 0) throw_io_error("Błąd odczytu pliku " + quoted(path_), errno);
+  if (got == 0)
     throw IoError("Plik " + quoted(path_) +
                   " zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
-  }
   start_ = position;
-  length_ = static_cast<std::size_t>(got);
+  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got), size_ - position));
+}
+
+void InputFile::check_buffer() {
+  if (checked_ < start_ || checked_ >= start_ + length_ || checked_ >= end_) return;
+  const unsigned char* const data = buffer_.get();
+  std::size_t i = static_cast<std::size_t>(checked_ - start_);
+  std::size_t n = length_;
+  bool cut = false;
+  if (const void* z = std::memchr(data + i, kCtrlZ, n - i)) {
+    n = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - data);
+    end_ = start_ + n;
+    length_ = n;  // nothing from the Ctrl-Z on is ever given out
+    cut = true;
+  }
+  if (valid_utf8_) {
+    const Utf8Check check = check_utf8(data + i, n - i, /*more_follows=*/!cut && start_ + length_ < size_);
+    valid_utf8_ = check.valid;
+    high_byte_ = high_byte_ || check.high;
+    if (check.valid) n = i + check.checked;  // a character cut by the buffer's end waits for the next
+  }
+  checked_ = start_ + n;
+  if (cut) checked_ = end_;
+}
+
+void InputFile::check_through(std::uint64_t position) {
+  position = std::min(position, size_);
+  while (checked_ < position && checked_ < end_) {
+    read_raw(checked_);
+    check_buffer();
+  }
+}
+
+InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
+  if (position > checked_) check_through(position);
+  if (position >= end_) return {buffer_.get(), 0};
+  if (position >= start_ && position - start_ < length_ && length_ - (position - start_) >= wanted) {
+    // Checking on read it in already.
+    const std::size_t offset = static_cast<std::size_t>(position - start_);
+    length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
+    return {buffer_.get() + offset, length_ - offset};
+  }
+  read_raw(position);
+  check_buffer();
+  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
   return {buffer_.get(), length_};
 }
 
@@ -148,6 +191,12 @@ void AtomicOutputFile::write(const char* data, std::size_t n) {
     data += part;
     n -= part;
   }
+}
+
+void AtomicOutputFile::rewind() {
+  used_ = 0;
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+    throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
 }
 
 void AtomicOutputFile::flush_buffer() {

@@ -22,6 +22,10 @@ struct FileIdentity {
 };
 
 /// A regular file opened for reading, read through a buffer at any position.
+/// Its content ends at the first Ctrl-Z (byte 26), or at its end: no byte
+/// after that is ever given out. Every byte given out has also been checked
+/// for the encoding: whether all of the content is valid UTF-8 and holds a
+/// byte of 128 or more is known once it has all been checked (check_all()).
 /// The kReadAhead bytes after any chunk it gives may be read (their values
 /// mean nothing). Every failure throws IoError naming the file.
 class InputFile {
@@ -30,7 +34,7 @@ class InputFile {
   /// A buffer holds at least this much, so that any character fits whole.
   static constexpr std::size_t kSmallestBuffer = 16;
 
-  /// A run of bytes held in the buffer; `size` is 0 only at the end of the file.
+  /// A run of bytes held in the buffer; `size` is 0 only at the end.
   struct Chunk {
     const unsigned char* data;
     std::size_t size;
@@ -47,23 +51,40 @@ class InputFile {
   std::uint64_t size() const { return size_; }
   FileIdentity identity() const { return identity_; }
 
-  /// The bytes from `position` to the end of the buffer, reading them in when
-  /// fewer than `wanted` of them are there (fewer come only at the end of the
-  /// file, and none past it). A file that ends before the size it had when
-  /// opened (another program shortened it) throws IoError.
+  /// Where the content ends, as far as it has been checked: the first Ctrl-Z
+  /// found so far, or the size. Only ever moves back.
+  std::uint64_t end() const { return end_; }
+
+  /// The bytes from `position` to the end of the buffer (but not past the
+  /// content's end), reading them in when fewer than `wanted` of them are
+  /// there; fewer come only at the end, none past it. A file that ends before
+  /// the size it had when opened (another program shortened it) throws IoError.
   Chunk at(std::uint64_t position, std::size_t wanted = 1) {
     if (position >= start_ && position - start_ < length_) {
       const std::size_t offset = static_cast<std::size_t>(position - start_);
       if (length_ - offset >= wanted) return {buffer_.get() + offset, length_ - offset};
     }
-    return load(position);
+    return load(position, wanted);
   }
+
+  /// Checks the content up to `position` (or its end), reading what was not
+  /// read yet.
+  void check_through(std::uint64_t position);
+  /// Checks all of it.
+  void check_all() { check_through(size_); }
+  /// Whether what has been checked so far can still be UTF-8.
+  bool may_be_utf8() const { return valid_utf8_; }
+  /// After check_all(): the content is valid UTF-8 with at least one byte of
+  /// 128 or more.
+  bool is_utf8() const { return valid_utf8_ && high_byte_ && checked_ >= end_; }
 
   /// Releases the file; a failure throws IoError.
   void close();
 
  private:
-  Chunk load(std::uint64_t position);
+  Chunk load(std::uint64_t position, std::size_t wanted);
+  void read_raw(std::uint64_t position);
+  void check_buffer();
 
   std::string path_;
   int fd_ = -1;
@@ -73,6 +94,10 @@ class InputFile {
   std::size_t capacity_;
   std::uint64_t start_ = 0;
   std::size_t length_ = 0;
+  std::uint64_t end_ = 0;
+  std::uint64_t checked_ = 0;  // every byte before it has been checked
+  bool valid_utf8_ = true;
+  bool high_byte_ = false;
 };
 
 /// The identity of the file that `path` reaches, or none when nothing does.
@@ -102,6 +127,9 @@ class AtomicOutputFile {
     return at;
   }
   void write(const char* data, std::size_t n);
+
+  /// Drops everything written so far.
+  void rewind();
 
   /// Writes out, flushes and closes the temporary file, then renames it over
   /// the output name.

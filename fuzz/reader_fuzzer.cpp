@@ -40,13 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines[2];
   for (int pass = 0; pass < 2; ++pass) {
     engine::InputFile input(path, pass == 0 ? 1 << 16 : engine::InputFile::kSmallestBuffer + size % 61);
-    const engine::SourceScan scan = engine::scan_source(input);
-    if (scan.length > size) fail("counted past the end");
-    engine::AdifReader reader(input, scan.length, scan.utf8);
+    engine::AdifReader reader(input);
     engine::Record record;
     std::uint64_t last = 0;
     while (reader.next(record)) {
-      if (reader.position() < last || reader.position() > scan.length) fail("reader went astray");
+      if (reader.take_restart()) {
+        lines[pass].clear();
+        last = 0;
+      }
+      if (reader.position() < last || reader.position() > input.end() || input.end() > size)
+        fail("reader went astray");
       last = reader.position();
       for (const std::string& value : record.values)
         if (value.size() > engine::kMaxValueBytes) fail("value too long");

@@ -87,6 +87,24 @@ TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
+TEST(ConversionTest, Utf8LogFoundLateIsWrittenWholeInWindows1250) {
+  TempDir dir;
+  // Plain records first: the first Polish letter tells that the log is UTF-8.
+  write_file(dir.file("moj.adi"),
+             "<CALL:4>Q1AA <NAME:3>Ala <EOR>\n<CALL:4>Q1BB <EOR>\n<CALL:4>Q1CC <NAME:6>\xC5\x81ukasz <EOR>\n"
+             "<COMMENT:4>\xC3\xB3\xC3\xB3 <EOR>\n");
+  RecordingSurroundings surroundings;
+  const engine::RunResult result = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(result.records, 4u);
+  const std::string log = read_file(dir.file("moj.lxt"));
+  ASSERT_EQ(log.size(), 4u * 90u);
+  EXPECT_EQ(log.substr(24, 4), "Q1AA");
+  EXPECT_EQ(log.substr(2 * 90 + 46, 7), "\xA3UKASZ ");
+  EXPECT_EQ(surroundings.calls.back(),
+            "box Konwersja zakończona|information|4 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
 TEST(ConversionTest, HeaderAloneGivesAnEmptyLogAndNoSummary) {
   TempDir dir;
   write_file(dir.file("h.adi"), "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n\r\n");

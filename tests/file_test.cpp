@@ -27,6 +27,19 @@ TEST(InputFileTest, ReadsAnyPositionThroughASmallBuffer) {
   EXPECT_EQ(input.at(64).size, 0u);
 }
 
+TEST(InputFileTest, NothingFromACtrlZOnIsGivenOut) {
+  TempDir dir;
+  write_file(dir.file("a"), std::string(40, 'x') + "\x1a" + std::string(40, 'y'));
+  engine::InputFile input(dir.file("a"), 16);
+  EXPECT_EQ(input.end(), 81u);           // not known yet
+  input.check_through(50);               // reads ahead and finds it
+  EXPECT_EQ(input.end(), 40u);
+  EXPECT_EQ(input.at(39).size, 1u);
+  EXPECT_EQ(input.at(40).size, 0u);
+  EXPECT_EQ(input.at(45).size, 0u);
+  EXPECT_EQ(input.at(0).size, 16u);
+}
+
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
   TempDir dir;
   write_file(dir.file("a"), std::string(100, 'x'));

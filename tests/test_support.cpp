@@ -73,12 +73,16 @@ namespace {
 
 ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size) {
   engine::InputFile input(path, buffer_size);
-  const engine::SourceScan scan = engine::scan_source(input);
-  engine::AdifReader reader(input, scan.length, scan.utf8);
+  engine::AdifReader reader(input);
   ReadResult result;
-  result.utf8 = scan.utf8;
   engine::Record record;
-  while (reader.next(record)) result.records.push_back(record);
+  while (reader.next(record)) {
+    if (reader.take_restart()) result.records.clear();
+    result.records.push_back(record);
+  }
+  // As the first pass over a log tells it: the same file read anew.
+  engine::InputFile again(path, buffer_size);
+  result.utf8 = engine::scan_source(again).utf8;
   return result;
 }
 
