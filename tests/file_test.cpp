@@ -60,7 +60,13 @@ TEST(InputFileTest, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
   EXPECT_THROW(engine::InputFile(dir.file("pipe")), engine::IoError);  // and does not wait for a writer
   EXPECT_THROW(engine::InputFile("/dev/zero"), engine::IoError);
-  EXPECT_THROW(engine::InputFile(dir.file("none")), engine::IoError);
+  try {  // as when the file vanishes between the test that it exists and the opening
+    engine::InputFile vanished(dir.file("none"));
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Nie można otworzyć pliku \"" + dir.file("none") + "\": nie ma takiego pliku ani folderu.");
+  }
 }
 
 TEST(FileTest, ExistsOnlyForRegularFiles) {
