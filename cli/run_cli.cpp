@@ -1,7 +1,6 @@
 #include "cli/run_cli.h"
 
 #include <exception>
-#include <new>
 
 #include "cli/console_surroundings.h"
 #include "engine/conversion.h"
@@ -66,9 +65,6 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         out << engine::summary_text(0, result.output_name) << '\n' << std::flush;
     } catch (const engine::IoError& e) {
       console.report_error(e.what());
-      status = kFailed;
-    } catch (const std::bad_alloc&) {
-      console.report_error("za mało pamięci, by skonwertować plik " + engine::quoted(file) + ".");
       status = kFailed;
     } catch (const std::exception&) {
       console.report_error("nieoczekiwany błąd przy konwersji pliku " + engine::quoted(file) + ".");

@@ -1,5 +1,7 @@
 #include "engine/conversion.h"
 
+#include <new>
+
 #include "engine/adif_reader.h"
 #include "engine/file.h"
 #include "engine/io_error.h"
@@ -52,7 +54,9 @@ std::string not_found_text(const std::string& source_path) {
   return "Plik " + quoted(source_path) + " nie został znaleziony!";
 }
 
-RunResult start(const std::string& source_path, Surroundings& surroundings) {
+namespace {
+
+RunResult run(const std::string& source_path, Surroundings& surroundings) {
   if (source_path.empty()) {
     surroundings.message_box(kNoSourceText, kErrorCaption, Icon::Error);
     return {};
@@ -101,6 +105,17 @@ RunResult start(const std::string& source_path, Surroundings& surroundings) {
   if (result.records > 0)
     surroundings.message_box(summary_text(result.records, result.output_name), kDoneCaption, Icon::Information);
   return result;
+}
+
+}  // namespace
+
+RunResult start(const std::string& source_path, Surroundings& surroundings) {
+  try {
+    return run(source_path, surroundings);
+  } catch (const std::bad_alloc&) {
+    throw IoError("Za mało pamięci, by skonwertować plik " + quoted(source_path) +
+                  ". Poprzedni log pozostał bez zmian.");
+  }
 }
 
 }  // namespace engine
