@@ -55,6 +55,7 @@ TEST(AdifReaderTest, ReadsRecords) {
       {"first occurrence counts", "<CALL:3>Q1A<CALL:3>Q1B<EOR>", "CALL=Q1A"},
       {"empty first occurrence counts", "<CALL:0><CALL:3>Q1B<NAME:2>AL<EOR>", "NAME=AL"},
       {"my_name is not name", "<MY_NAME:3>ANN<NAME:3>JAN<EOR>", "NAME=JAN"},
+      {"only a-z are folded", "<C\xc1LL:3>Q1A<QSO\x7f" "DATE:8>20040115<QSO_DATE\x01:2>XX<CALL:3>Q1B<EOR>", "CALL=Q1B"},
       {"freq_rx is not freq", "<FREQ_RX:3>7.0<EOR>", "-"},
       {"qsl_sent_via is not qsl_sent", "<QSL_SENT_VIA:1>B<QSL_SENT:1>Y<EOR>", "QSL_SENT=Y"},
       {"value is trimmed", "<NAME:7>  Jan \t <EOR>", "NAME=JAN"},
