@@ -10,6 +10,22 @@
 #include "engine/surroundings.h"
 
 namespace engine {
+
+std::string output_name_for(const std::string& source_path) {
+  std::size_t name = file_name_start(source_path);
+  while (name < source_path.size() && source_path[name] == '.') ++name;
+  const std::size_t point = source_path.find('.', name);
+  return source_path.substr(0, point) + ".lxt";
+}
+
+std::string summary_text(std::uint64_t records, const std::string& output_name) {
+  return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
+}
+
+std::string not_found_text(const std::string& source_path) {
+  return "Plik " + quoted(source_path) + " nie został znaleziony!";
+}
+
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -31,31 +47,7 @@ class ProgressWindow {
   bool open_ = true;
 };
 
-}  // namespace
-
-std::string output_name_for(const std::string& source_path) {
-  std::size_t name = source_path.size();
-  while (name > 0 && source_path[name - 1] != '/'
-#ifdef _WIN32
-         && source_path[name - 1] != '\\'
-#endif
-  )
-    --name;
-  while (name < source_path.size() && source_path[name] == '.') ++name;
-  const std::size_t point = source_path.find('.', name);
-  return source_path.substr(0, point) + ".lxt";
-}
-
-std::string summary_text(std::uint64_t records, const std::string& output_name) {
-  return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
-}
-
-std::string not_found_text(const std::string& source_path) {
-  return "Plik " + quoted(source_path) + " nie został znaleziony!";
-}
-
-namespace {
-
+// The run itself; start() adds what it says when memory runs out.
 RunResult run(const std::string& source_path, Surroundings& surroundings) {
   if (source_path.empty()) {
     surroundings.message_box(kNoSourceText, kErrorCaption, Icon::Error);

@@ -55,11 +55,15 @@ bool is_directory(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::size_t file_name_start(const std::string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !is_separator(path[start - 1])) --start;
+  return start;
+}
+
 std::string folder_of(const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 0 && !is_separator(path[end - 1])) --end;
-  if (end == 0) return ".";
-  return path.substr(0, end);
+  const std::size_t end = file_name_start(path);
+  return end == 0 ? std::string(".") : path.substr(0, end);
 }
 
 InputFile::InputFile(const std::string& path, std::size_t buffer_size)

@@ -147,7 +147,10 @@ class AtomicOutputFile {
   std::size_t used_ = 0;
 };
 
-/// The folder part of `path` ("." when it has none) and the file name part.
+/// Where the file name in `path` begins: after its last "/" (on Windows also "\\").
+std::size_t file_name_start(const std::string& path);
+
+/// The folder part of `path`, its separator included; "." when it has none.
 std::string folder_of(const std::string& path);
 
 }  // namespace engine
