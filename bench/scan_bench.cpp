@@ -1,4 +1,4 @@
-// Times the first pass over a log alone: finding its end and telling whether
+// Times the check of a whole log alone: finding its end and telling whether
 // it is written in UTF-8.
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (i > 0) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  std::printf("first pass (end and encoding): %.1f ms, %.0f MB/s, %s (median of %d runs on %s)\n",
+  std::printf("checking alone (end and encoding): %.1f ms, %.0f MB/s, %s (median of %d runs on %s)\n",
               times[times.size() / 2] * 1000, static_cast<double>(scan.length) / 1e6 / times[times.size() / 2],
               scan.utf8 ? "UTF-8" : "not UTF-8", runs, argv[1]);
   return 0;

@@ -80,7 +80,7 @@ ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size) {
     if (reader.take_restart()) result.records.clear();
     result.records.push_back(record);
   }
-  // As the first pass over a log tells it: the same file read anew.
+  // The encoding as a check of the whole file alone tells it.
   engine::InputFile again(path, buffer_size);
   result.utf8 = engine::scan_source(again).utf8;
   return result;

@@ -33,7 +33,7 @@ bool exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string read_file(const std::string& path);
 
-/// The records an ADIF text gives, and the encoding the first pass finds.
+/// The records an ADIF text gives, and the encoding a check of the whole file finds.
 struct ReadResult {
   std::vector<engine::Record> records;
   bool utf8 = false;
