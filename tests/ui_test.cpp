@@ -94,8 +94,19 @@ int progress_windows_left() {
 
 const char* const kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <EOR>\r\n";
 
-TEST(MainWindowTest, ControlsStandWhereTheyShould) {
+// Each test gets a folder, the main window shown, and the watchers of its
+// boxes and progress windows.
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() { form.show(); }
+
+  TempDir dir;
   ui::TForm1 form;
+  ModalWatcher watcher;
+  ProgressSpy spy;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.size(), QSize(414, 114));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));
   EXPECT_EQ(form.Label1->text(), QStringLiteral("Plik  źródłowy"));
@@ -115,10 +126,7 @@ TEST(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
 }
 
-TEST(MainWindowTest, EnterInAnEmptyEditBoxTellsThereIsNoSource) {
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
+TEST_F(MainWindowTest, EnterInAnEmptyEditBoxTellsThereIsNoSource) {
   QTest::keyClick(form.Edit1, Qt::Key_Return);
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Brak pliku źródłowego!"));
@@ -128,13 +136,8 @@ TEST(MainWindowTest, EnterInAnEmptyEditBoxTellsThereIsNoSource) {
   EXPECT_EQ(progress_windows_left(), 0);
 }
 
-TEST(MainWindowTest, TypedPathAndEnterConvertTheFile) {
-  TempDir dir;
+TEST_F(MainWindowTest, TypedPathAndEnterConvertTheFile) {
   write_file(dir.file("moj.adi"), kLog);
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
-  ProgressSpy spy;
   QTest::keyClicks(form.Edit1, QString::fromStdString(dir.file("moj.adi")));
   QTest::keyClick(form.Edit1, Qt::Key_Return);
   ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -147,14 +150,9 @@ TEST(MainWindowTest, TypedPathAndEnterConvertTheFile) {
   EXPECT_EQ(progress_windows_left(), 0);
 }
 
-TEST(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {
-  TempDir dir;
+TEST_F(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {
   write_file(dir.file("moj.adi"), kLog);
-  ui::TForm1 form;
-  form.show();
   form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
-  ModalWatcher watcher;
-  ProgressSpy spy;
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   EXPECT_EQ(watcher.boxes.size(), 2u);
@@ -165,14 +163,9 @@ TEST(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {
   EXPECT_EQ(progress_windows_left(), 0);
 }
 
-TEST(MainWindowTest, ClicksDuringARunAreSwallowed) {
-  TempDir dir;
+TEST_F(MainWindowTest, ClicksDuringARunAreSwallowed) {
   write_file(dir.file("moj.adi"), kLog);
-  ui::TForm1 form;
-  form.show();
   form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
-  ModalWatcher watcher;
-  ProgressSpy spy;
   spy.during_run = [&] {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QTest::keyClick(form.Edit1, Qt::Key_Return);
@@ -204,12 +197,7 @@ TEST(ProgressWindowTest, BarHoldsLogsLargerThanItsRange) {
   EXPECT_EQ(progress_windows_left(), 0);
 }
 
-TEST(MainWindowTest, MissingFileNeverShowsTheProgressWindow) {
-  TempDir dir;
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
-  ProgressSpy spy;
+TEST_F(MainWindowTest, MissingFileNeverShowsTheProgressWindow) {
   form.Edit1->setText(QString::fromStdString(dir.file("brak.adi")));
   QTest::keyClick(form.Edit1, Qt::Key_Enter);
   ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -219,14 +207,10 @@ TEST(MainWindowTest, MissingFileNeverShowsTheProgressWindow) {
   EXPECT_EQ(progress_windows_left(), 0);
 }
 
-TEST(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
-  TempDir dir;
+TEST_F(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
   write_file(dir.file("moj.adi"), kLog);
   ::mkdir(dir.file("moj.lxt").c_str(), 0755);
   write_file(dir.file("inny.adi"), kLog);
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
   form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -241,14 +225,10 @@ TEST(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(watcher.boxes[1].caption, QStringLiteral("Konwersja zakończona"));
 }
 
-TEST(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
-  TempDir dir;
+TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   write_file(dir.file("moj.adi"), kLog);
   write_file(dir.file("MOJ2.ADI"), kLog);
   write_file(dir.file("notatki"), "");
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
   QStringList listed_first, listed_all;
   auto listing = [](QFileDialog* dialog) {
     auto* model = dialog->findChild<QFileSystemModel*>();
@@ -290,10 +270,7 @@ TEST(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("wpisany.adi"));
 }
 
-TEST(MainWindowTest, InfoBoxEndsWithTheVersion) {
-  ui::TForm1 form;
-  form.show();
-  ModalWatcher watcher;
+TEST_F(MainWindowTest, InfoBoxEndsWithTheVersion) {
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Informacja o programie Torvane"));
@@ -302,9 +279,7 @@ TEST(MainWindowTest, InfoBoxEndsWithTheVersion) {
   EXPECT_TRUE(watcher.boxes[0].text.endsWith(QStringLiteral("Brantel.\n\nWersja 2.00")));
 }
 
-TEST(MainWindowTest, DroppedFileFillsTheEditBox) {
-  ui::TForm1 form;
-  form.show();
+TEST_F(MainWindowTest, DroppedFileFillsTheEditBox) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/op/logi/moj log.adi"))});
   QDragEnterEvent enter(QPoint(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -315,9 +290,7 @@ TEST(MainWindowTest, DroppedFileFillsTheEditBox) {
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("/home/op/logi/moj log.adi"));
 }
 
-TEST(MainWindowTest, KoniecEndsTheProgram) {
-  ui::TForm1 form;
-  form.show();
+TEST_F(MainWindowTest, KoniecEndsTheProgram) {
   QTimer::singleShot(0, [&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
   QTimer::singleShot(5000, [] { QApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0);
