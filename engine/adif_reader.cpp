@@ -101,7 +101,7 @@ constexpr std::uint64_t upper_case(std::uint64_t word) {
 
 // Which name a tag's name is, in any case: a field, a mark, or none we use.
 // `name` may be read 16 bytes far, whatever its size.
-int identify(const unsigned char* name, std::size_t size) {
+[[gnu::always_inline]] inline int identify(const unsigned char* name, std::size_t size) {
   if (size > kLongestName || size < 3) return kUnknown;
   const std::uint64_t low = upper_case(load_word(name) & low_bytes(size));
   const std::uint64_t high = size > 8 ? upper_case(load_word(name + 8) & low_bytes(size - 8)) : 0;
@@ -356,10 +356,9 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
       }
       // ":" and the length's digits, then ">" (a type goes the general way).
       const unsigned char* digits = ++q;
-      while (q < limit && is_digit(*q)) ++q;
-      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
       std::uint64_t length = 0;
-      for (const unsigned char* d = digits; d < q; ++d) length = length * 10 + (*d - '0');
+      for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
+      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
       if (id == kEndOfRecord || id == kEndOfHeader) goto general;
       const unsigned char* const data = q + 1;
       // The data must end inside the buffer, right before a blank or a "<".
