@@ -74,12 +74,6 @@ struct NameTable {
 constexpr NameTable kNameTable;
 static_assert(!kNameTable.collision, "two known names share a slot: choose another kNameHashFactor");
 
-std::uint64_t load_word(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;  // little-endian hosts: the first byte is the lowest
-}
-
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 

@@ -39,12 +39,6 @@ struct LowTable {
 };
 constexpr LowTable kLow;
 
-std::uint64_t load_word(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 bool all_ascii(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {

@@ -3,11 +3,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace engine {
 
 class InputFile;
+
+/// The eight bytes at `p` as one word, the first byte lowest (the hosts we
+/// build for are little-endian).
+inline std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
 
 /// One step of UTF-8 decoding at `p`, where `available` (at least 1) bytes
 /// can be read. A valid character gives its code and length. A malformed

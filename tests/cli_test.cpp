@@ -54,8 +54,7 @@ TEST(CliTest, UsageAndOptions) {
 
 TEST(CliTest, FullDiskIsAFailureAndKeepsTheEarlierLog) {
   TempDir dir;
-  std::string big;
-  for (int i = 0; i < 20000; ++i) big += "<CALL:5>Q1XYZ<EOR>\n";
+  const std::string big = test_support::repeated("<CALL:5>Q1XYZ<EOR>\n", 380000);
   write_file(dir.file("moj.adi"), big);
   write_file(dir.file("moj.lxt"), "old log\r\n");
   const auto result = run_adif2lxt({"moj.adi"}, dir.path(), 100000);

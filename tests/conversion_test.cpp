@@ -223,8 +223,7 @@ std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
 
 TEST(ConversionTest, FullDiskKeepsTheEarlierLog) {
   TempDir dir;
-  std::string big;
-  for (int i = 0; i < 20000; ++i) big += "<CALL:5>Q1XYZ<EOR>\n";
+  const std::string big = test_support::repeated("<CALL:5>Q1XYZ<EOR>\n", 380000);
   write_file(dir.file("moj.adi"), big);
   write_file(dir.file("moj.lxt"), "old log\r\n");
   const std::string report = convert_with_size_limit(dir.file("moj.adi"), 100000);

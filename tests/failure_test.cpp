@@ -84,8 +84,7 @@ TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
 
 TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
   TempDir dir;
-  std::string big;
-  while (big.size() < 3000000) big += kLog;
+  const std::string big = test_support::repeated(kLog, 3000000);
   write_file(dir.file("moj.adi"), big);
   write_file(dir.file("moj.lxt"), kEarlierLog);
   // Another program cuts the file right after the first look at it.
@@ -123,8 +122,7 @@ TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
 
 TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   TempDir dir;
-  std::string big;
-  while (big.size() < 5000000) big += kLog;
+  const std::string big = test_support::repeated(kLog, 5000000);
   write_file(dir.file("moj.adi"), big);
   const auto single = run_adif2lxt({"moj.adi"}, dir.path());
   ASSERT_EQ(single.status, 0);

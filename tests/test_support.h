@@ -29,6 +29,8 @@ class TempDir {
 };
 
 void write_file(const std::string& path, const std::string& bytes);
+/// `text` repeated until the result holds at least `size` bytes.
+std::string repeated(const std::string& text, std::size_t size);
 bool exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string read_file(const std::string& path);
