@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/block16.h"
 #include "engine/encoding.h"
 #include "engine/file.h"
 
@@ -16,6 +17,7 @@ constexpr int kEndOfRecord = static_cast<int>(kFieldCount);
 constexpr int kEndOfHeader = kEndOfRecord + 1;
 constexpr std::size_t kLongestName = 10;  // GRIDSQUARE
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+constexpr std::size_t kNoSize = 99;  // the size an empty slot of the name table matches
 
 // A name of up to 16 bytes packed into two words, for comparing at once.
 struct PackedName {
@@ -62,7 +64,7 @@ struct NameTable {
   std::array<KnownName, 32> slots{};
   bool collision = false;
   constexpr NameTable() {
-    for (KnownName& slot : slots) slot.id = kUnknown;
+    for (KnownName& slot : slots) slot = {{0, 0, kNoSize}, kUnknown};
     for (const KnownName& known : kKnownNames) {
       KnownName& slot = slots[name_slot(known.name.low, known.name.high, known.name.size)];
       if (slot.id != kUnknown) collision = true;
@@ -74,60 +76,24 @@ struct NameTable {
 constexpr NameTable kNameTable;
 static_assert(!kNameTable.collision, "two known names share a slot: choose another kNameHashFactor");
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// The high bit of the first byte of `word` that is zero (and maybe of later ones).
-constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
-
-// The low `size` bytes of a word (size 0 to 8).
-constexpr std::uint64_t low_bytes(std::size_t size) { return size >= 8 ? ~0ULL : (1ULL << (8 * size)) - 1; }
-
-// The word with its bytes a-z made A-Z, and no other byte changed.
-constexpr std::uint64_t upper_case(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t seven = word & kLow7;
-  const std::uint64_t from_a = seven + (0x80 - 'a') * kOnes;      // high bit: at least "a"
-  const std::uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;  // high bit: past "z"
-  const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
-  return word ^ (lower >> 2);
-}
-
 // Which name a tag's name is, in any case: a field, a mark, or none we use.
-// `name` may be read 16 bytes far, whatever its size.
-[[gnu::always_inline]] inline int identify(const unsigned char* name, std::size_t size) {
-  if (size > kLongestName || size < 3) return kUnknown;
-  const std::uint64_t low = upper_case(load_word(name) & low_bytes(size));
-  const std::uint64_t high = size > 8 ? upper_case(load_word(name + 8) & low_bytes(size - 8)) : 0;
+// `name` holds the name's bytes first; `size` is at most 16.
+[[gnu::always_inline]] inline int identify(const Block16& name, std::size_t size) {
+  std::uint64_t low, high;
+  name.upper_prefix(size, low, high);
   const KnownName& known = kNameTable.slots[name_slot(low, high, size)];
-  if (known.id == kUnknown || known.name.low != low || known.name.high != high || known.name.size != size)
-    return kUnknown;
-  return known.id;
-}
-
-// Where the first ":", "<" or ">" stands in a word, or 8 when none does.
-std::size_t first_name_stop(std::uint64_t word) {
-  const std::uint64_t stops = zero_bytes(word ^ (':' * kOnes)) | zero_bytes(word ^ ('<' * kOnes)) |
-                              zero_bytes(word ^ ('>' * kOnes));
-  return stops == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(stops)) / 8;
+  // An empty slot holds no name of any size.
+  return known.name.low == low && known.name.high == high && known.name.size == size ? known.id : kUnknown;
 }
 
 bool is_boundary_byte(unsigned char b) { return b == '<' || b <= ' '; }
 
-// The high bit of each byte below 0x20 or from 0x60 up: a byte a value must
-// not keep as it is (a control byte, a lower-case letter, DEL, or a byte that
-// may need converting).
-constexpr std::uint64_t unplain_bytes(std::uint64_t word) {
-  return (word | (word + 0x2020202020202020ULL) | ~((word & 0x7F7F7F7F7F7F7F7FULL) + 0x6060606060606060ULL)) &
-         kHighBits;
-}
-
-// True when none of the `size` bytes at `p` needs normalizing; `p` may be
-// read 8 bytes past its end.
+// True when none of the `size` bytes at `p` needs normalizing; 16 bytes may
+// be read from any position up to `p + size`.
 bool is_plain(const unsigned char* p, std::size_t size) {
-  for (; size >= 8; size -= 8, p += 8)
-    if (unplain_bytes(load_word(p)) != 0) return false;
-  return size == 0 || (unplain_bytes(load_word(p)) & low_bytes(size)) == 0;
+  for (; size > 16; size -= 16, p += 16)
+    if (Block16(p).plain() != Block16::first(16)) return false;
+  return (~Block16(p).plain() & Block16::first(size)) == 0;
 }
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -192,7 +158,7 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
         case State::Name:
           if (b == '>' || b == ':') {
             if (name_size == 0) return false;
-            tag.id = identify(name, name_size);
+            tag.id = name_size <= kLongestName ? identify(Block16(name), name_size) : kUnknown;
             if (b == ':') {
               tag.has_length = true;
               state = State::Length;
@@ -272,8 +238,10 @@ std::uint64_t AdifReader::data_end(const Tag& tag) {
   return by_bytes;
 }
 
-void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to) {
+void AdifReader::store(Record& record, std::size_t field, std::uint64_t from, std::uint64_t to) {
   to = std::min(to, from + kMaxValueBytes);
+  std::string& value = record.room(field);
+  value.clear();
   const InputFile::Chunk whole = input_.at(from);
   if (to - from <= whole.size) {  // the usual case: trimmed before it is copied
     const unsigned char* begin = whole.data;
@@ -282,16 +250,17 @@ void AdifReader::store(std::string& value, std::uint64_t from, std::uint64_t to)
     while (end > begin && end[-1] <= ' ') --end;
     value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     finish(value, false);
-    return;
+  } else {
+    while (from < to) {
+      const InputFile::Chunk chunk = input_.at(from);
+      if (chunk.size == 0) break;
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, to - from));
+      value.append(reinterpret_cast<const char*>(chunk.data), n);
+      from += n;
+    }
+    finish(value, true);
   }
-  while (from < to) {
-    const InputFile::Chunk chunk = input_.at(from);
-    if (chunk.size == 0) break;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, to - from));
-    value.append(reinterpret_cast<const char*>(chunk.data), n);
-    from += n;
-  }
-  finish(value, true);
+  record.hold(field);
 }
 
 void AdifReader::finish(std::string& value, bool trim) {
@@ -300,14 +269,15 @@ void AdifReader::finish(std::string& value, bool trim) {
 }
 
 // Most of a log is plain tags whose data lies in the buffer and ends where
-// its length says: they are read here with pointers, at once. Anything else
-// (a tag or its data crossing the buffer's end, text that only looks like a
-// tag, a length that does not fit) is left at `position_` for the general
-// reading in next(), which this must agree with.
+// its length says: they are read here with pointers, at once, and a value
+// that needs no change is borrowed from the buffer. Anything else (a tag or
+// its data crossing the buffer's end, text that only looks like a tag, a
+// type, a length that does not fit) is left at `position_` for the general
+// reading in read_record(), which this must agree with.
 AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field) {
   const InputFile::Chunk chunk = input_.at(position_);
   const unsigned char* const base = chunk.data;
-  const unsigned char* const limit = base + chunk.size;
+  const unsigned char* const limit = base + chunk.size;  // 16 bytes past it may be read
   const unsigned char* p = base;
   BufferStop stop = BufferStop::General;
   while (p < limit) {
@@ -319,59 +289,65 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
         break;
       }
     }
-    // The name: up to the first ":", "<" or ">", looked for a word at a time.
+    // The name: up to the first ":", "<" or ">".
     const unsigned char* const name = p + 1;
+    const Block16 head(name);
     const unsigned char* q = name;
-    for (;;) {
-      if (q >= limit) goto general;
-      const std::size_t at = first_name_stop(load_word(q));
-      if (at < 8) {
-        q += at;
-        break;
-      }
-      q += 8;
-    }
-    if (q >= limit) goto general;
-    if (*q == '<' || q == name) goto general;  // text, as the general reading finds
-    {
-      const int id = identify(name, static_cast<std::size_t>(q - name));
-      if (*q == '>') {
-        p = q + 1;
-        if (id == kEndOfRecord || id == kEndOfHeader) {
-          if (id == kEndOfRecord && any_field) {
-            stop = BufferStop::Record;
-            break;
-          }
-          record.clear();
-          seen = 0;
-          any_field = false;
+    int id = kUnknown;
+    if (const unsigned stops = head.where(':') | head.where('>') | head.where('<'); stops != 0) {
+      q += lowest_bit(stops);
+      id = identify(head, static_cast<std::size_t>(q - name));
+    } else {  // longer than any name we use
+      for (q += 16; q < limit; q += 16)
+        if (const Block16 more(q); const unsigned more_stops = more.where(':') | more.where('>') | more.where('<')) {
+          q += lowest_bit(more_stops);
+          break;
         }
-        continue;
-      }
-      // ":" and the length's digits, then ">" (a type goes the general way).
-      const unsigned char* digits = ++q;
-      std::uint64_t length = 0;
-      for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
-      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
-      if (id == kEndOfRecord || id == kEndOfHeader) goto general;
-      const unsigned char* const data = q + 1;
-      // The data must end inside the buffer, right before a blank or a "<".
-      if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
-      const unsigned char* const data_end = data + length;
-      if (!is_boundary_byte(*data_end)) goto general;
-      any_field = true;
-      if (id != kUnknown && (seen & (1u << id)) == 0) {
-        seen |= 1u << id;
-        const unsigned char* begin = data;
-        const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
-        while (begin < end && *begin <= ' ') ++begin;
-        while (end > begin && end[-1] <= ' ') --end;
-        std::string& value = record.values[static_cast<std::size_t>(id)];
-        value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-        if (!is_plain(begin, value.size())) finish(value, false);
-      }
-      p = data_end;
     }
+    if (q >= limit || *q == '<' || q == name) goto general;  // cut by the buffer's end, or text
+    if (*q == '>') {
+      p = q + 1;
+      if (id == kEndOfRecord || id == kEndOfHeader) {
+        if (id == kEndOfRecord && any_field) {
+          stop = BufferStop::Record;
+          break;
+        }
+        record.clear();
+        seen = 0;
+        any_field = false;
+      }
+      continue;
+    }
+    // ":" and the length's digits, then ">" (a type goes the general way).
+    const unsigned char* const digits = ++q;
+    std::uint64_t length = 0;
+    for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
+    if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
+    if (id == kEndOfRecord || id == kEndOfHeader) goto general;
+    const unsigned char* const data = q + 1;
+    // The data must end inside the buffer, right before a blank or a "<".
+    if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
+    const unsigned char* const data_end = data + length;
+    if (!is_boundary_byte(*data_end)) goto general;
+    any_field = true;
+    if (id != kUnknown && (seen & (1u << id)) == 0) {
+      seen |= 1u << id;
+      const auto field = static_cast<std::size_t>(id);
+      const unsigned char* begin = data;
+      const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
+      while (begin < end && *begin <= ' ') ++begin;
+      while (end > begin && end[-1] <= ' ') --end;
+      const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+      if (is_plain(begin, value.size())) {
+        record.borrow(field, value);
+      } else {
+        std::string& room = record.room(field);
+        room.assign(value);
+        finish(room, false);
+        record.hold(field);
+      }
+    }
+    p = data_end;
   }
 general:
   position_ += static_cast<std::uint64_t>(p - base);
@@ -383,6 +359,7 @@ bool AdifReader::next(Record& record) {
     const bool got = read_record(record);
     if (encoding_ != Encoding::Undecided || !high_value_) return got;
     // The first value beyond ASCII: now it matters how the log is written.
+    record.keep();
     input_.check_all();
     if (!input_.is_utf8()) {
       encoding_ = Encoding::Windows1250;
@@ -403,8 +380,10 @@ bool AdifReader::read_record(Record& record) {
       case BufferStop::Record:
         return true;
       case BufferStop::Exhausted:
+        record.keep();  // the buffer is about to be read over
         continue;
       case BufferStop::General:
+        record.keep();
         break;
     }
     if (position_ >= end()) break;
@@ -436,7 +415,7 @@ bool AdifReader::read_record(Record& record) {
     any_field = true;
     if (tag.id != kUnknown && (seen & (1u << tag.id)) == 0) {
       seen |= 1u << tag.id;
-      store(record.values[static_cast<std::size_t>(tag.id)], tag.end, end);
+      store(record, static_cast<std::size_t>(tag.id), tag.end, end);
     }
     position_ = end;
   }
@@ -453,11 +432,6 @@ bool finish_value(std::string& value, bool utf8) {
 }
 
 bool normalize_value(std::string& value, bool utf8) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
-  const std::size_t whole_words = value.size() / 8 * 8;
-  if (is_plain(bytes, whole_words) &&
-      std::all_of(bytes + whole_words, bytes + value.size(), [](unsigned char b) { return b >= 0x20 && b < 0x60; }))
-    return false;
   bool high = false;
   for (char& c : value) {
     const auto b = static_cast<unsigned char>(c);

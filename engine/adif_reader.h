@@ -60,7 +60,7 @@ class AdifReader {
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);
   bool is_data_boundary(std::uint64_t position);
   std::uint64_t next_lt(std::uint64_t from);
-  void store(std::string& value, std::uint64_t from, std::uint64_t to);
+  void store(Record& record, std::size_t field, std::uint64_t from, std::uint64_t to);
   void finish(std::string& value, bool trim);
   std::uint64_t end() const;
 

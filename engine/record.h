@@ -36,14 +36,69 @@ inline constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
 /// trimmed, its ASCII letters upper-cased, its other control bytes turned into
 /// spaces, and it is in the log's code page; an empty value means the field is
 /// missing.
-struct Record {
-  std::array<std::string, kFieldCount> values;
-
-  const std::string& operator[](Field f) const { return values[static_cast<std::size_t>(f)]; }
-  std::string& operator[](Field f) { return values[static_cast<std::size_t>(f)]; }
-  void clear() {
-    for (std::string& v : values) v.clear();
+///
+/// A value is either held by the record or borrowed: bytes that the reader
+/// found already in their final form in its buffer are not copied, and
+/// keep() copies them in before the buffer changes. A copy of a record holds
+/// all its values.
+class Record {
+ public:
+  Record() = default;
+  Record(const Record& other) { *this = other; }
+  Record& operator=(const Record& other) {
+    if (this != &other)
+      for (std::size_t i = 0; i < kFieldCount; ++i) set(i, other.values_[i]);
+    return *this;
   }
+
+  std::string_view operator[](Field f) const { return values_[index(f)]; }
+  std::string_view value(std::size_t i) const { return values_[i]; }
+
+  /// Sets a value to a copy of `value`.
+  void set(Field f, std::string_view value) { set(index(f), value); }
+  void set(std::size_t i, std::string_view value) {
+    held_[i].assign(value.data(), value.size());
+    values_[i] = held_[i];
+    borrowed_ &= ~(1u << i);
+  }
+
+  /// Lets value `i` be bytes that stay as they are until keep() or clear().
+  void borrow(std::size_t i, std::string_view value) {
+    values_[i] = value;
+    borrowed_ |= 1u << i;
+  }
+
+  /// The record's own room for value `i`, to be filled and then made the
+  /// value with hold().
+  std::string& room(std::size_t i) { return held_[i]; }
+  void hold(std::size_t i) {
+    values_[i] = held_[i];
+    borrowed_ &= ~(1u << i);
+  }
+
+  /// Copies every borrowed value into the record.
+  void keep() {
+    for (std::uint32_t left = borrowed_; left != 0; left &= left - 1) {
+      const auto i = static_cast<std::size_t>(__builtin_ctz(left));
+      held_[i].assign(values_[i].data(), values_[i].size());
+      values_[i] = held_[i];
+    }
+    borrowed_ = 0;
+  }
+
+  void clear() {
+    values_ = {};
+    borrowed_ = 0;
+  }
+
+  bool operator==(const Record& other) const { return values_ == other.values_; }
+
+ private:
+  static constexpr std::size_t index(Field f) { return static_cast<std::size_t>(f); }
+
+  std::array<std::string_view, kFieldCount> values_{};
+  std::array<std::string, kFieldCount> held_;
+  std::uint32_t borrowed_ = 0;  // bit i: value i lies outside the record
 };
 
 }  // namespace engine

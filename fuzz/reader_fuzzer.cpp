@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (reader.position() < last || reader.position() > input.end() || input.end() > size)
         fail("reader went astray");
       last = reader.position();
-      for (const std::string& value : record.values)
-        if (value.size() > engine::kMaxValueBytes) fail("value too long");
+      for (std::size_t i = 0; i < engine::kFieldCount; ++i)
+        if (record.value(i).size() > engine::kMaxValueBytes) fail("value too long");
       const std::string line = engine::build_line(record);
       if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
       if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");

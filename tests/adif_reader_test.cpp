@@ -15,9 +15,9 @@ std::string describe(const std::vector<engine::Record>& records) {
     if (!text.empty()) text += " | ";
     std::string one;
     for (std::size_t i = 0; i < engine::kFieldCount; ++i) {
-      if (record.values[i].empty()) continue;
+      if (record.value(i).empty()) continue;
       if (!one.empty()) one += ' ';
-      one += std::string(engine::kFieldNames[i]) + "=" + record.values[i];
+      one += std::string(engine::kFieldNames[i]) + "=" + std::string(record.value(i));
     }
     text += one.empty() ? "-" : one;
   }

@@ -105,7 +105,7 @@ ReadResult read_adif(const std::string& adif) {
   EXPECT_EQ(whole.utf8, tiny.utf8);
   EXPECT_EQ(whole.records.size(), tiny.records.size());
   for (std::size_t i = 0; i < whole.records.size() && i < tiny.records.size(); ++i)
-    EXPECT_EQ(whole.records[i].values, tiny.records[i].values) << "record " << i;
+    EXPECT_EQ(whole.records[i], tiny.records[i]) << "record " << i;
   return whole;
 }
 
@@ -117,7 +117,7 @@ std::vector<std::string> convert_adif(const std::string& adif) {
 
 engine::Record make_record(const std::vector<std::pair<engine::Field, std::string>>& values) {
   engine::Record record;
-  for (const auto& [field, value] : values) record[field] = value;
+  for (const auto& [field, value] : values) record.set(field, value);
   return record;
 }
 
@@ -175,3 +175,11 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
 }
 
 }  // namespace test_support
+
+namespace engine {
+
+void PrintTo(const Record& record, std::ostream* out) {
+  for (std::size_t i = 0; i < kFieldCount; ++i) *out << (i == 0 ? "" : " ") << kFieldNames[i] << "=\"" << record.value(i) << '"';
+}
+
+}  // namespace engine

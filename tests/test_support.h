@@ -2,11 +2,17 @@
 #define TORVANE_TESTS_TEST_SUPPORT_H
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/record.h"
 #include "engine/surroundings.h"
+
+namespace engine {
+/// How a record shows in a failed expectation: its fields, one by one.
+void PrintTo(const Record& record, std::ostream* out);
+}  // namespace engine
 
 namespace test_support {
 

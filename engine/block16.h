@@ -1,0 +1,90 @@
+#ifndef TORVANE_ENGINE_BLOCK16_H
+#define TORVANE_ENGINE_BLOCK16_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+/// Sixteen bytes looked at together: which of them are a given byte, which
+/// are printable ASCII but for lower-case letters, and the same bytes with
+/// a-z made A-Z. With SSE2 each is a few instructions; elsewhere a loop.
+/// Bit i of a mask stands for byte i.
+class Block16 {
+ public:
+  /// The 16 bytes at `p`, all of which must be readable.
+  explicit Block16(const unsigned char* p) {
+#if defined(__SSE2__)
+    v_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+#else
+    std::memcpy(v_, p, 16);
+#endif
+  }
+
+  /// The bytes equal to `c`.
+  unsigned where(unsigned char c) const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v_, _mm_set1_epi8(static_cast<char>(c)))));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] == c} << i;
+    return mask;
+#endif
+  }
+
+  /// The bytes from 0x20 to 0x5F: printable, no lower-case letter, nothing
+  /// from 0x80 up. Such a byte goes into a log line as it is.
+  unsigned plain() const {
+#if defined(__SSE2__)
+    const __m128i from_blank = _mm_cmpgt_epi8(v_, _mm_set1_epi8(0x1F));  // bytes from 0x80 are below
+    const __m128i below_grave = _mm_cmplt_epi8(v_, _mm_set1_epi8(0x60));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(from_blank, below_grave)));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] >= 0x20 && v_[i] < 0x60} << i;
+    return mask;
+#endif
+  }
+
+  /// The first `size` bytes (at most 16) with a-z made A-Z, the rest zero,
+  /// as two words, the first byte lowest.
+  void upper_prefix(std::size_t size, std::uint64_t& low, std::uint64_t& high) const {
+#if defined(__SSE2__)
+    const __m128i from_a = _mm_cmpgt_epi8(v_, _mm_set1_epi8('a' - 1));
+    const __m128i to_z = _mm_cmplt_epi8(v_, _mm_set1_epi8('z' + 1));
+    const __m128i lower = _mm_and_si128(_mm_and_si128(from_a, to_z), _mm_set1_epi8(0x20));
+    const __m128i upper = _mm_sub_epi8(v_, lower);
+    low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(upper));
+    high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(upper, upper)));
+#else
+    unsigned char bytes[16];
+    for (unsigned i = 0; i < 16; ++i) bytes[i] = v_[i] >= 'a' && v_[i] <= 'z' ? v_[i] - 32 : v_[i];
+    std::memcpy(&low, bytes, 8);
+    std::memcpy(&high, bytes + 8, 8);
+#endif
+    low &= size >= 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
+    high &= size >= 16 ? ~0ULL : size <= 8 ? 0 : (1ULL << (8 * (size - 8))) - 1;
+  }
+
+  /// A mask of the first `n` bytes (n at most 16).
+  static constexpr unsigned first(std::size_t n) { return (1u << n) - 1; }
+
+ private:
+#if defined(__SSE2__)
+  __m128i v_;
+#else
+  unsigned char v_[16];
+#endif
+};
+
+/// The position of the lowest bit set in a mask that is not zero.
+inline unsigned lowest_bit(unsigned mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_BLOCK16_H
