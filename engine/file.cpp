@@ -89,21 +89,52 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
 }
 
 InputFile::~InputFile() {
+  worker_.wait();
   if (fd_ >= 0) ::close(fd_);
 }
 
-void InputFile::read_raw(std::uint64_t position) {
-  ssize_t got;
-  do {
-    got = ::pread(fd_, buffer_.get(), capacity_, static_cast<off_t>(position));
-  } while (got < 0 && errno == EINTR);
+void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
-  if (got < 0) throw_io_error("Błąd odczytu pliku " + quoted(path_), errno);
-  if (got == 0)
+  ReadAhead got;
+  if (ahead_.started) {
+    worker_.wait();
+    ahead_.started = false;
+    const std::uint64_t ahead_end = ahead_.position + static_cast<std::uint64_t>(std::max<ssize_t>(ahead_.bytes, 0));
+    if (position >= ahead_.position && position < ahead_end && (position + wanted <= ahead_end || ahead_end >= size_)) {
+      std::swap(buffer_, spare_);  // what is wanted has been read already
+      got = ahead_;
+    }
+  }
+  if (got.position > position) {  // not read ahead (or that read failed: it is tried again here)
+    got.position = position;
+    got.bytes = read_block(buffer_.get(), position);
+    got.error = errno;
+  }
+  if (got.bytes < 0) throw_io_error("Błąd odczytu pliku " + quoted(path_), got.error);
+  if (got.bytes == 0)
     throw IoError("Plik " + quoted(path_) +
                   " zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
-  start_ = position;
-  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got), size_ - position));
+  start_ = got.position;
+  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got.bytes), size_ - start_));
+  // Read the next block beside the conversion, when the buffer is large
+  // enough for that to pay. It starts a little before this one ends, so that
+  // a look back over a few bytes finds them there too.
+  if (capacity_ >= kReadAheadFrom && start_ + length_ < size_) {
+    if (!spare_) spare_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
+    ahead_ = {start_ + length_ - std::min(length_, capacity_ / 4), 0, 0, true};
+    worker_.start([this] {
+      ahead_.bytes = read_block(spare_.get(), ahead_.position);
+      ahead_.error = errno;
+    });
+  }
+}
+
+ssize_t InputFile::read_block(unsigned char* into, std::uint64_t position) const {
+  ssize_t got;
+  do {
+    got = ::pread(fd_, into, capacity_, static_cast<off_t>(position));
+  } while (got < 0 && errno == EINTR);
+  return got;
 }
 
 void InputFile::check_buffer() {
@@ -131,7 +162,7 @@ void InputFile::check_buffer() {
 void InputFile::check_through(std::uint64_t position) {
   position = std::min(position, size_);
   while (checked_ < position && checked_ < end_) {
-    read_raw(checked_);
+    read_raw(checked_, 1);
     check_buffer();
   }
 }
@@ -145,14 +176,16 @@ InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
     length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
     return {buffer_.get() + offset, length_ - offset};
   }
-  read_raw(position);
+  read_raw(position, wanted);
   check_buffer();
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
-  return {buffer_.get(), length_};
+  const std::size_t offset = static_cast<std::size_t>(position - start_);
+  return {buffer_.get() + offset, length_ - offset};
 }
 
 void InputFile::close() {
   if (fd_ < 0) return;
+  worker_.wait();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) throw_io_error("Błąd przy zamykaniu pliku " + quoted(path_), errno);
@@ -176,6 +209,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
 AtomicOutputFile::~AtomicOutputFile() { discard(); }
 
 void AtomicOutputFile::discard() noexcept {
+  worker_.wait();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -198,27 +232,59 @@ void AtomicOutputFile::write(const char* data, std::size_t n) {
 }
 
 void AtomicOutputFile::rewind() {
+  finish_writing();
   used_ = 0;
+  written_ = 0;
   if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
     throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
 }
 
-void AtomicOutputFile::flush_buffer() {
+int AtomicOutputFile::write_block(const char* data, std::size_t size, std::uint64_t at) const {
   std::size_t done = 0;
-  while (done < used_) {
-    const ssize_t put = ::write(fd_, buffer_.get() + done, used_ - done);
+  while (done < size) {
+    const ssize_t put = ::write(fd_, data + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
+      return errno;
     }
-    if (put == 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), ENOSPC);
+    if (put == 0) return ENOSPC;
     done += static_cast<std::size_t>(put);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Start putting the block on the disk now, so that the sync at the end
+  // finds little left to wait for.
+  ::sync_file_range(fd_, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)at;
+#endif
+  return 0;
+}
+
+void AtomicOutputFile::finish_writing() {
+  worker_.wait();
+  if (const int error = write_error_; error != 0) {
+    write_error_ = 0;
+    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+  }
+}
+
+// The full buffer goes to the worker, which writes it out while the next
+// one is filled; a write that failed is reported here, a block later.
+void AtomicOutputFile::flush_buffer() {
+  finish_writing();
+  if (used_ == 0) return;
+  std::swap(buffer_, spare_);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
+  const std::size_t size = used_;
+  const std::uint64_t at = written_;
+  written_ += size;
   used_ = 0;
+  worker_.start([this, size, at] { write_error_ = write_block(spare_.get(), size, at); });
 }
 
 void AtomicOutputFile::commit() {
   flush_buffer();
+  finish_writing();
   if (::fdatasync(fd_) != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
   const int fd = fd_;
   fd_ = -1;

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
+#include "engine/worker.h"
+
 namespace engine {
 
 /// True when `path` names an existing regular file (a link is followed).
@@ -81,8 +85,22 @@ class InputFile {
 
  private:
   Chunk load(std::uint64_t position, std::size_t wanted);
-  void read_raw(std::uint64_t position);
+  /// Reads a block that holds `position` and, unless the file ends first,
+  /// the `wanted` bytes from it.
+  void read_raw(std::uint64_t position, std::size_t wanted);
+  ssize_t read_block(unsigned char* into, std::uint64_t position) const;
   void check_buffer();
+
+  // The block read beside the conversion into spare_: where it starts, what
+  // pread() gave and the error it left.
+  struct ReadAhead {
+    std::uint64_t position = ~std::uint64_t{0};
+    ssize_t bytes = 0;
+    int error = 0;
+    bool started = false;
+  };
+  /// Blocks are read ahead only through buffers of at least this size.
+  static constexpr std::size_t kReadAheadFrom = 4096;
 
   std::string path_;
   int fd_ = -1;
@@ -96,6 +114,9 @@ class InputFile {
   std::uint64_t checked_ = 0;  // every byte before it has been checked
   bool valid_utf8_ = true;
   bool high_byte_ = false;
+  std::unique_ptr<unsigned char[]> spare_;
+  ReadAhead ahead_;
+  Worker worker_;  // last: it ends before what its jobs use
 };
 
 /// The identity of the file that `path` reaches, or none when nothing does.
@@ -135,6 +156,8 @@ class AtomicOutputFile {
 
  private:
   void flush_buffer();
+  void finish_writing();
+  int write_block(const char* data, std::size_t size, std::uint64_t at) const;
   void discard() noexcept;
 
   std::string path_;
@@ -143,6 +166,10 @@ class AtomicOutputFile {
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;  // bytes handed to the worker
+  std::unique_ptr<char[]> spare_;  // the block the worker writes out
+  int write_error_ = 0;            // what the worker's last write left
+  Worker worker_;                  // last: it ends before what its jobs use
 };
 
 /// Where the file name in `path` begins: after its last "/" (on Windows also "\\").
