@@ -83,7 +83,8 @@ static_assert(!kNameTable.collision, "two known names share a slot: choose anoth
   name.upper_prefix(size, low, high);
   const KnownName& known = kNameTable.slots[name_slot(low, high, size)];
   // An empty slot holds no name of any size.
-  return known.name.low == low && known.name.high == high && known.name.size == size ? known.id : kUnknown;
+  const bool same = (known.name.low == low) & (known.name.high == high) & (known.name.size == size);
+  return same ? known.id : kUnknown;
 }
 
 bool is_boundary_byte(unsigned char b) { return b == '<' || b <= ' '; }
@@ -97,6 +98,17 @@ bool is_plain(const unsigned char* p, std::size_t size) {
 }
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
+
+// The number that the `count` digits at `p` (1 to 8) write; 8 bytes from
+// `p` may be read.
+std::uint64_t eight_digits(const unsigned char* p, unsigned count) {
+  // The digits as values, moved up so that zeros stand before them.
+  std::uint64_t word = (load_word(p) - 0x3030303030303030ULL) << (8 * (8 - count));
+  word = word * 10 + (word >> 8);  // pairs
+  word = (((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+  return word;
+}
 
 }  // namespace
 
@@ -292,9 +304,10 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     // The name: up to the first ":", "<" or ">".
     const unsigned char* const name = p + 1;
     const Block16 head(name);
+    const unsigned closes = head.where('>');
     const unsigned char* q = name;
     int id = kUnknown;
-    if (const unsigned stops = head.where(':') | head.where('>') | head.where('<'); stops != 0) {
+    if (const unsigned stops = head.where(':') | closes | head.where('<'); stops != 0) {
       q += lowest_bit(stops);
       id = identify(head, static_cast<std::size_t>(q - name));
     } else {  // longer than any name we use
@@ -321,7 +334,14 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     // ":" and the length's digits, then ">" (a type goes the general way).
     const unsigned char* const digits = ++q;
     std::uint64_t length = 0;
-    for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
+    const auto from = static_cast<unsigned>(digits - name);
+    const unsigned run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
+    if (run >= 1 && run <= 8 && ((closes >> from) & (1u << run)) != 0) {
+      length = eight_digits(digits, run);  // mostly all in the sixteen bytes
+      q += run;
+    } else {
+      for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
+    }
     if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
     if (id == kEndOfRecord || id == kEndOfHeader) goto general;
     const unsigned char* const data = q + 1;
@@ -340,6 +360,9 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
       const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
       if (is_plain(begin, value.size())) {
         record.borrow(field, value);
+      } else if (const Block16 bytes(begin); value.size() <= 16 && (bytes.high_bytes() & Block16::first(value.size())) == 0) {
+        // A short ASCII value, made plain at once.
+        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
       } else {
         std::string& room = record.room(field);
         room.assign(value);

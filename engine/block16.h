@@ -10,6 +10,20 @@
 #endif
 
 namespace engine {
+namespace block16_detail {
+
+// The first n bytes of two words set, for n from 0 to 16.
+struct Prefix {
+  std::uint64_t low, high;
+};
+constexpr Prefix prefix(std::size_t n) {
+  return {n >= 8 ? ~0ULL : (1ULL << (8 * n)) - 1, n >= 16 ? ~0ULL : n <= 8 ? 0 : (1ULL << (8 * (n - 8))) - 1};
+}
+inline constexpr Prefix kPrefix[17] = {prefix(0),  prefix(1),  prefix(2),  prefix(3),  prefix(4),  prefix(5),
+                                       prefix(6),  prefix(7),  prefix(8),  prefix(9),  prefix(10), prefix(11),
+                                       prefix(12), prefix(13), prefix(14), prefix(15), prefix(16)};
+
+}  // namespace block16_detail
 
 /// Sixteen bytes looked at together: which of them are a given byte, which
 /// are printable ASCII but for lower-case letters, and the same bytes with
@@ -35,6 +49,71 @@ class Block16 {
     for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] == c} << i;
     return mask;
 #endif
+  }
+
+  /// The bytes from `low` to `high` (both below 0x80).
+  unsigned between(unsigned char low, unsigned char high) const {
+#if defined(__SSE2__)
+    const __m128i from = _mm_cmpgt_epi8(v_, _mm_set1_epi8(static_cast<char>(low - 1)));
+    const __m128i to = _mm_cmplt_epi8(v_, _mm_set1_epi8(static_cast<char>(high + 1)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(from, to)));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] >= low && v_[i] <= high} << i;
+    return mask;
+#endif
+  }
+
+  /// The bytes of 0x80 and more.
+  unsigned high_bytes() const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(v_));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] >= 0x80} << i;
+    return mask;
+#endif
+  }
+
+  /// The bytes with a-z made A-Z and control bytes (below 0x20) made blanks;
+  /// bytes from 0x80 up stay as they are.
+  void normalized(unsigned char* out) const {
+#if defined(__SSE2__)
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v_, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v_, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(v_, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v_, _mm_set1_epi8(-1)), _mm_cmplt_epi8(v_, _mm_set1_epi8(0x20)));
+    const __m128i blanked = _mm_or_si128(_mm_andnot_si128(control, upper), _mm_and_si128(control, _mm_set1_epi8(' ')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), blanked);
+#else
+    for (unsigned i = 0; i < 16; ++i)
+      out[i] = v_[i] >= 'a' && v_[i] <= 'z' ? v_[i] - 32 : v_[i] < 0x20 ? ' ' : v_[i];
+#endif
+  }
+
+  /// Writes 16 bytes to `out`: the first `n` (at most 16) of these, then blanks.
+  void store_first(std::size_t n, unsigned char* out) const {
+#if defined(__SSE2__)
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), order);
+    const __m128i blanks = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_and_si128(kept, v_), _mm_andnot_si128(kept, blanks)));
+#else
+    for (std::size_t i = 0; i < 16; ++i) out[i] = i < n ? v_[i] : ' ';
+#endif
+  }
+
+  /// The same bytes with every `from` made `to`.
+  Block16 replaced(unsigned char from, unsigned char to) const {
+    Block16 result = *this;
+#if defined(__SSE2__)
+    const __m128i hit = _mm_cmpeq_epi8(v_, _mm_set1_epi8(static_cast<char>(from)));
+    result.v_ = _mm_or_si128(_mm_andnot_si128(hit, v_), _mm_and_si128(hit, _mm_set1_epi8(static_cast<char>(to))));
+#else
+    for (unsigned char& b : result.v_)
+      if (b == from) b = to;
+#endif
+    return result;
   }
 
   /// The bytes from 0x20 to 0x5F: printable, no lower-case letter, nothing
@@ -67,8 +146,8 @@ class Block16 {
     std::memcpy(&low, bytes, 8);
     std::memcpy(&high, bytes + 8, 8);
 #endif
-    low &= size >= 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
-    high &= size >= 16 ? ~0ULL : size <= 8 ? 0 : (1ULL << (8 * (size - 8))) - 1;
+    low &= block16_detail::kPrefix[size].low;
+    high &= block16_detail::kPrefix[size].high;
   }
 
   /// A mask of the first `n` bytes (n at most 16).

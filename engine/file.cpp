@@ -210,6 +210,7 @@ AtomicOutputFile::~AtomicOutputFile() { discard(); }
 
 void AtomicOutputFile::discard() noexcept {
   worker_.wait();
+  syncer_.wait();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -233,13 +234,15 @@ void AtomicOutputFile::write(const char* data, std::size_t n) {
 
 void AtomicOutputFile::rewind() {
   finish_writing();
+  syncer_.wait();
+  synced_ = 0;
   used_ = 0;
   written_ = 0;
   if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
     throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
 }
 
-int AtomicOutputFile::write_block(const char* data, std::size_t size, std::uint64_t at) const {
+int AtomicOutputFile::write_block(const char* data, std::size_t size) const {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t put = ::write(fd_, data + done, size - done);
@@ -250,13 +253,6 @@ int AtomicOutputFile::write_block(const char* data, std::size_t size, std::uint6
     if (put == 0) return ENOSPC;
     done += static_cast<std::size_t>(put);
   }
-#ifdef SYNC_FILE_RANGE_WRITE
-  // Start putting the block on the disk now, so that the sync at the end
-  // finds little left to wait for.
-  ::sync_file_range(fd_, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-#else
-  (void)at;
-#endif
   return 0;
 }
 
@@ -279,12 +275,23 @@ void AtomicOutputFile::flush_buffer() {
   const std::uint64_t at = written_;
   written_ += size;
   used_ = 0;
-  worker_.start([this, size, at] { write_error_ = write_block(spare_.get(), size, at); });
+  worker_.start([this, size] { write_error_ = write_block(spare_.get(), size); });
+  // Now and then, what is written so far is put on the disk beside the
+  // conversion, so that the sync at the end has little left to do.
+  if (written_ - synced_ >= kSyncEvery && syncer_.idle()) {
+    synced_ = at;  // the blocks before this one are written out
+    syncer_.start([this] {
+      if (::fdatasync(fd_) != 0 && sync_error_ == 0) sync_error_ = errno;
+    });
+  }
 }
 
 void AtomicOutputFile::commit() {
   flush_buffer();
   finish_writing();
+  syncer_.wait();
+  // A sync's failure is told only once: one beside the conversion counts too.
+  if (sync_error_ != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), sync_error_);
   if (::fdatasync(fd_) != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
   const int fd = fd_;
   fd_ = -1;

@@ -157,7 +157,7 @@ class AtomicOutputFile {
  private:
   void flush_buffer();
   void finish_writing();
-  int write_block(const char* data, std::size_t size, std::uint64_t at) const;
+  int write_block(const char* data, std::size_t size) const;
   void discard() noexcept;
 
   std::string path_;
@@ -169,7 +169,12 @@ class AtomicOutputFile {
   std::uint64_t written_ = 0;  // bytes handed to the worker
   std::unique_ptr<char[]> spare_;  // the block the worker writes out
   int write_error_ = 0;            // what the worker's last write left
-  Worker worker_;                  // last: it ends before what its jobs use
+  /// Written out this far, the file is synced beside the conversion.
+  static constexpr std::uint64_t kSyncEvery = 4 << 20;
+  std::uint64_t synced_ = 0;  // bytes a sync has been started for
+  int sync_error_ = 0;        // what the first failed sync left
+  Worker worker_;             // the workers last: they end before what their jobs use
+  Worker syncer_;
 };
 
 /// Where the file name in `path` begins: after its last "/" (on Windows also "\\").

@@ -1,131 +1,156 @@
 #include "engine/line_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "engine/block16.h"
 
 namespace engine {
 namespace {
 
+// The log line is put together here, 16 bytes at a time: every column is
+// written left to right as 16 bytes (its text, then blanks), so that what a
+// column writes past its end the next one writes over.
+using Line = unsigned char[kLineLength + 16];
+
+const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+// A short text, with room to be read 16 bytes at once.
+struct PaddedText {
+  char bytes[16];
+  std::size_t size;
+  constexpr PaddedText(std::string_view text) : bytes{}, size(text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+  }
+  std::string_view view() const { return {bytes, size}; }
+};
+
 struct BandEdge {
   std::string_view band;
-  std::string_view text;
+  PaddedText text;
 };
 
 constexpr BandEdge kBands[] = {
-    {"160M", "    1.800"}, {"80M", "    3.500"}, {"40M", "    7.000"}, {"30M", "   10.100"},
-    {"20M", "   14.000"},  {"17M", "   18.000"}, {"15M", "   21.000"}, {"12M", "   24.500"},
-    {"10M", "   28.000"},  {"6M", "   50.000"},  {"2M", "  144.000"},  {"70CM", "  430.000"},
-    {"23CM", " 1200.000"},
+    {"160M", {"    1.800"}}, {"80M", {"    3.500"}}, {"40M", {"    7.000"}}, {"30M", {"   10.100"}},
+    {"20M", {"   14.000"}},  {"17M", {"   18.000"}}, {"15M", {"   21.000"}}, {"12M", {"   24.500"}},
+    {"10M", {"   28.000"}},  {"6M", {"   50.000"}},  {"2M", {"  144.000"}},  {"70CM", {"  430.000"}},
+    {"23CM", {" 1200.000"}},
 };
 
 struct ModeCode {
-  std::string_view mode;
+  PaddedText mode;
   char letter;
 };
 
 constexpr ModeCode kModes[] = {
-    {"CW", 'C'}, {"RTTY", 'R'}, {"FM", 'F'}, {"AM", 'M'}, {"PKT", 'P'}, {"TOR", 'O'},
+    {{"CW"}, 'C'}, {{"RTTY"}, 'R'}, {{"FM"}, 'F'}, {{"AM"}, 'M'}, {{"PKT"}, 'P'}, {{"TOR"}, 'O'},
 };
 
 constexpr char kOtherMode = 'S';
 
-// Copies `n` bytes (at most 16) with a few word moves.
-inline void copy_short(char* to, const char* from, std::size_t n) {
-  if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n >= 2) {
-    std::memcpy(to, from, 2);
-    std::memcpy(to + n - 2, from + n - 2, 2);
-  } else if (n == 1) {
-    *to = *from;
-  }
+// The size of the first word (what precedes the first space), counted up to
+// 16: 16 means at least that.
+std::size_t short_word_size(std::string_view value) {
+  const unsigned size = value.size() < 16 ? static_cast<unsigned>(value.size()) : 16;
+  return lowest_bit(Block16(bytes_of(value)).where(' ') | (~0u << size));
 }
 
 // What precedes the first space.
 std::string_view first_word(std::string_view value) {
-  std::size_t n = 0;
-  while (n < value.size() && value[n] != ' ') ++n;
+  std::size_t n = short_word_size(value);
+  if (n == 16)
+    while (n < value.size() && value[n] != ' ') ++n;
   return value.substr(0, n);
 }
 
-// What precedes the first space, of the first `width` characters.
-std::string_view leading_word(std::string_view value, std::size_t width) {
-  return first_word(value.substr(0, width));
+// Left-aligned: the first `n` characters of `text` at `at`.
+void put_left(unsigned char* at, std::string_view text, std::size_t n) {
+  Block16(bytes_of(text)).store_first(n, at);
 }
 
-// Characters `from` to `to` (counted from 1), clipped to the value.
-std::string_view characters(std::string_view value, std::size_t from, std::size_t to) {
-  if (from > value.size()) return {};
-  return value.substr(from - 1, to - from + 1);
+// Left-aligned: the first word, or its first `width` characters.
+void put_word(unsigned char* at, std::size_t width, std::string_view value) {
+  put_left(at, value, std::min(width, short_word_size(value)));
 }
 
-// Left-aligned: the leading characters, padded with spaces (already there).
-void put_left(char* at, std::size_t width, std::string_view text) {
-  copy_short(at, text.data(), std::min(width, text.size()));
-}
-
-// Right-aligned: the trailing characters.
-void put_right(char* at, std::size_t width, std::string_view text) {
+// Right-aligned: the trailing characters, with "," made "." when `points`.
+void put_right(unsigned char* at, std::size_t width, std::string_view text, bool points = false) {
   const std::size_t n = std::min(width, text.size());
-  copy_short(at + width - n, text.data() + text.size() - n, n);
+  Block16 trailing(bytes_of(text) + text.size() - n);
+  if (points) trailing = trailing.replaced(',', '.');
+  trailing.store_first(n, at + width - n);
 }
 
 // Characters 7-8, 5-6 and 3-4 of an ADIF date YYYYMMDD, with points: DD.MM.YY.
-void put_date(char* at, std::size_t width, std::string_view value) {
+void put_date(unsigned char* at, std::string_view value) {
   if (value.empty()) return;
-  if (value.size() >= 8) {
-    const char date[8] = {value[6], value[7], '.', value[4], value[5], '.', value[2], value[3]};
-    return put_left(at, width, std::string_view(date, 8));
-  }
-  char date[8];
+  char date[16] = {};
   std::size_t n = 0;
-  const std::string_view parts[] = {characters(value, 7, 8), characters(value, 5, 6), characters(value, 3, 4)};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i > 0) date[n++] = '.';
-    for (char c : parts[i]) date[n++] = c;
+  if (value.size() >= 8) {
+    const char whole[8] = {value[6], value[7], '.', value[4], value[5], '.', value[2], value[3]};
+    std::memcpy(date, whole, 8);
+    n = 8;
+  } else {
+    const auto part = [&value](std::size_t from, std::size_t to) {
+      return from > value.size() ? std::string_view() : value.substr(from - 1, to - from + 1);
+    };
+    const std::string_view parts[] = {part(7, 8), part(5, 6), part(3, 4)};
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (i > 0) date[n++] = '.';
+      for (char c : parts[i]) date[n++] = c;
+    }
   }
-  put_left(at, width, std::string_view(date, n));
+  put_left(at, std::string_view(date, sizeof date), n);
 }
 
-void put_report(char* at, std::size_t width, std::string_view value) {
-  const std::string_view report = leading_word(value, width + 1);
-  if (report.size() <= width)
-    put_right(at, width, report);
+void put_report(unsigned char* at, std::size_t width, std::string_view value) {
+  const std::size_t word = short_word_size(value);
+  if (word <= width)
+    put_right(at, width, value.substr(0, word));
   else
-    put_left(at, width, report);
+    put_left(at, value, width);
 }
 
 // FREQ in MHz with at most three decimals ("," read as "."), right-aligned;
 // without FREQ the band's lower edge, or an unknown band right-aligned.
-void put_frequency(char* at, std::size_t width, std::string_view freq, std::string_view band) {
+void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, std::string_view band) {
   if (!freq.empty()) {
     std::string_view text = first_word(freq);
-    const std::size_t point = text.find_first_of(".,");
+    const unsigned head = text.size() < 16 ? static_cast<unsigned>(text.size()) : 16;
+    const Block16 start(bytes_of(text));
+    std::size_t point = std::string_view::npos;
+    if (const unsigned points = (start.where('.') | start.where(',')) & Block16::first(head))
+      point = lowest_bit(points);
+    else if (text.size() > 16)
+      point = text.find_first_of(".,");
     if (point != std::string_view::npos) text = text.substr(0, point + 4);
-    put_right(at, width, text);
-    std::replace(at, at + width, ',', '.');
+    put_right(at, width, text, /*points=*/true);
     return;
   }
   const std::string_view value = first_word(band);
   for (const BandEdge& edge : kBands)
-    if (edge.band == value) return put_right(at, width, edge.text);
+    if (edge.band == value) return put_right(at, width, edge.text.view());
   put_right(at, width, value);
 }
 
+// The first word packed into a word, when it has at most eight characters.
+std::uint64_t packed_word(std::string_view value, std::size_t size) {
+  std::uint64_t low, high;
+  Block16(bytes_of(value)).upper_prefix(size, low, high);
+  return low;
+}
+
 char mode_letter(std::string_view mode) {
-  const std::string_view value = leading_word(mode, 5);
+  const std::size_t size = short_word_size(mode);
+  if (size > 4) return kOtherMode;
+  const std::uint64_t word = packed_word(mode, size);
   for (const ModeCode& m : kModes)
-    if (m.mode == value) return m.letter;
+    if (m.mode.size == size && packed_word(m.mode.view(), size) == word) return m.letter;
   return kOtherMode;
 }
 
-void put_yes(char* at, std::string_view value) {
-  if (!value.empty() && value[0] == 'Y') *at = 'Y';
-}
+unsigned char yes_or_blank(std::string_view value) { return !value.empty() && value[0] == 'Y' ? 'Y' : ' '; }
 
 // Where a field stands in the line.
 constexpr Column column_of(Field field) {
@@ -137,14 +162,13 @@ constexpr Column column_of(Field field) {
 template <Field F>
 struct At {
   static constexpr Column column = column_of(F);
-  static char* in(char* line) { return line + column.offset; }
+  static unsigned char* in(Line& line) { return line + column.offset; }
   static constexpr std::size_t width = column.width;
 };
 
 }  // namespace
 
-void build_line(const Record& record, char* line) {
-  std::memset(line, ' ', kLineLength);
+void build_line(const Record& record, char* out) {
   using Date = At<Field::QsoDate>;
   using Time = At<Field::TimeOn>;
   using Freq = At<Field::Freq>;
@@ -157,18 +181,22 @@ void build_line(const Record& record, char* line) {
   using Grid = At<Field::Gridsquare>;
   using QslReceived = At<Field::QslRcvd>;
   using QslSent = At<Field::QslSent>;
-  put_date(Date::in(line), Date::width, record[Field::QsoDate]);
-  put_left(Time::in(line), Time::width, record[Field::TimeOn]);
+  Line line;
+  std::memset(line, ' ', sizeof line);
+  // Left to right: see Line.
+  put_date(Date::in(line), record[Field::QsoDate]);
+  put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
   put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band]);
-  put_left(Call::in(line), Call::width, leading_word(record[Field::Call], Call::width));
-  *Mode::in(line) = mode_letter(record[Field::Mode]);
+  put_word(Call::in(line), Call::width, record[Field::Call]);
+  *Mode::in(line) = static_cast<unsigned char>(mode_letter(record[Field::Mode]));
   put_report(Received::in(line), Received::width, record[Field::RstRcvd]);
   put_report(Sent::in(line), Sent::width, record[Field::RstSent]);
-  put_left(Name::in(line), Name::width, leading_word(record[Field::Name], Name::width));
-  put_left(Qth::in(line), Qth::width, record[Field::Qth]);
-  put_left(Grid::in(line), Grid::width, leading_word(record[Field::Gridsquare], Grid::width));
-  put_yes(QslReceived::in(line), record[Field::QslRcvd]);
-  put_yes(QslSent::in(line), record[Field::QslSent]);
+  put_word(Name::in(line), Name::width, record[Field::Name]);
+  put_left(Qth::in(line), record[Field::Qth], std::min(Qth::width, record[Field::Qth].size()));
+  put_word(Grid::in(line), Grid::width, record[Field::Gridsquare]);
+  *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
+  *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
+  std::memcpy(out, line, kLineLength);
 }
 
 std::string build_line(const Record& record) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -39,10 +41,14 @@ inline constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
 ///
 /// A value is either held by the record or borrowed: bytes that the reader
 /// found already in their final form in its buffer are not copied, and
-/// keep() copies them in before the buffer changes. A copy of a record holds
-/// all its values.
+/// keep() copies them in before the buffer changes. From any position up to
+/// a value's end, kPadding bytes may be read (what lies past the end means
+/// nothing), so that values can be looked at sixteen bytes at a time. A copy
+/// of a record holds all its values.
 class Record {
  public:
+  static constexpr std::size_t kPadding = 16;
+
   Record() = default;
   Record(const Record& other) { *this = other; }
   Record& operator=(const Record& other) {
@@ -57,37 +63,42 @@ class Record {
   /// Sets a value to a copy of `value`.
   void set(Field f, std::string_view value) { set(index(f), value); }
   void set(std::size_t i, std::string_view value) {
-    held_[i].assign(value.data(), value.size());
-    values_[i] = held_[i];
-    borrowed_ &= ~(1u << i);
+    if (!value.empty()) std::memcpy(fill(i, value.size()), value.data(), value.size());
+    else values_[i] = none();
   }
 
-  /// Lets value `i` be bytes that stay as they are until keep() or clear().
+  /// Makes value `i` the `size` bytes the caller writes at the place returned
+  /// (kPadding more may be written there).
+  char* fill(std::size_t i, std::size_t size) {
+    std::vector<char>& bytes = held_[i];
+    if (bytes.size() < size + kPadding) bytes.resize(size + kPadding);
+    values_[i] = {bytes.data(), size};
+    borrowed_ &= ~(1u << i);
+    return bytes.data();
+  }
+
+  /// Lets value `i` be bytes that stay as they are until keep() or clear();
+  /// kPadding bytes must be readable from any position up to its end.
   void borrow(std::size_t i, std::string_view value) {
     values_[i] = value;
     borrowed_ |= 1u << i;
   }
 
-  /// The record's own room for value `i`, to be filled and then made the
-  /// value with hold().
-  std::string& room(std::size_t i) { return held_[i]; }
-  void hold(std::size_t i) {
-    values_[i] = held_[i];
-    borrowed_ &= ~(1u << i);
-  }
+  /// Room for working on value `i`, which hold() then makes the value.
+  std::string& room(std::size_t i) { return work_[i]; }
+  void hold(std::size_t i) { set(i, work_[i]); }
 
   /// Copies every borrowed value into the record.
   void keep() {
     for (std::uint32_t left = borrowed_; left != 0; left &= left - 1) {
       const auto i = static_cast<std::size_t>(__builtin_ctz(left));
-      held_[i].assign(values_[i].data(), values_[i].size());
-      values_[i] = held_[i];
+      set(i, values_[i]);
     }
     borrowed_ = 0;
   }
 
   void clear() {
-    values_ = {};
+    values_.fill(none());
     borrowed_ = 0;
   }
 
@@ -95,10 +106,21 @@ class Record {
 
  private:
   static constexpr std::size_t index(Field f) { return static_cast<std::size_t>(f); }
+  static std::string_view none() {
+    static constexpr char kNothing[kPadding] = {};
+    return {kNothing, 0};
+  }
 
-  std::array<std::string_view, kFieldCount> values_{};
-  std::array<std::string, kFieldCount> held_;
+  std::array<std::string_view, kFieldCount> values_ = filled_with_none();
+  std::array<std::vector<char>, kFieldCount> held_;
+  std::array<std::string, kFieldCount> work_;
   std::uint32_t borrowed_ = 0;  // bit i: value i lies outside the record
+
+  static std::array<std::string_view, kFieldCount> filled_with_none() {
+    std::array<std::string_view, kFieldCount> values;
+    values.fill(none());
+    return values;
+  }
 };
 
 }  // namespace engine

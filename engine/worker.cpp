@@ -41,6 +41,11 @@ void Worker::wait() {
   changed_.wait(lock, [this] { return !pending_; });
 }
 
+bool Worker::idle() {
+  std::lock_guard lock(mutex_);
+  return !pending_;
+}
+
 void Worker::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -25,6 +25,9 @@ class Worker {
   /// Returns once the last job started is done; at once when there is none.
   void wait();
 
+  /// True when no job is queued or running.
+  bool idle();
+
  private:
   void serve();
 
