@@ -305,13 +305,21 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     const unsigned char* const name = p + 1;
     const Block16 head(name);
     const unsigned closes = head.where('>');
-    const unsigned char* q = name;
+    const unsigned colons = head.where(':');
+    const unsigned char* q;  // where the name stops
     int id = kUnknown;
-    if (const unsigned stops = head.where(':') | closes | head.where('<'); stops != 0) {
-      q += lowest_bit(stops);
-      id = identify(head, static_cast<std::size_t>(q - name));
+    unsigned run = 0;  // the length's digits, when all of them and the ">" after them are in `head`
+    if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
+      const unsigned size = lowest_bit(stops);
+      q = name + size;
+      if ((colons >> size) & 1) {
+        const unsigned digits = ~(head.between('0', '9') >> (size + 1));
+        run = lowest_bit(digits);
+        if (run > 8 || ((closes >> (size + 1)) & (1u << run)) == 0) run = 0;
+      }
+      if (size <= kLongestName) id = identify(head, size);
     } else {  // longer than any name we use
-      for (q += 16; q < limit; q += 16)
+      for (q = name + 16; q < limit; q += 16)
         if (const Block16 more(q); const unsigned more_stops = more.where(':') | more.where('>') | more.where('<')) {
           q += lowest_bit(more_stops);
           break;
@@ -332,45 +340,53 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
       continue;
     }
     // ":" and the length's digits, then ">" (a type goes the general way).
-    const unsigned char* const digits = ++q;
-    std::uint64_t length = 0;
-    const auto from = static_cast<unsigned>(digits - name);
-    const unsigned run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
-    if (run >= 1 && run <= 8 && ((closes >> from) & (1u << run)) != 0) {
-      length = eight_digits(digits, run);  // mostly all in the sixteen bytes
-      q += run;
+    std::uint64_t length;
+    const unsigned char* data;
+    if (run != 0) {  // mostly
+      length = eight_digits(q + 1, run);
+      data = q + run + 2;
+      if (data > limit) goto general;
     } else {
+      const unsigned char* const digits = ++q;
+      length = 0;
       for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
+      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
+      data = q + 1;
     }
-    if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
     if (id == kEndOfRecord || id == kEndOfHeader) goto general;
-    const unsigned char* const data = q + 1;
     // The data must end inside the buffer, right before a blank or a "<".
     if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
     const unsigned char* const data_end = data + length;
     if (!is_boundary_byte(*data_end)) goto general;
     any_field = true;
-    if (id != kUnknown && (seen & (1u << id)) == 0) {
-      seen |= 1u << id;
-      const auto field = static_cast<std::size_t>(id);
-      const unsigned char* begin = data;
-      const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
-      while (begin < end && *begin <= ' ') ++begin;
-      while (end > begin && end[-1] <= ' ') --end;
-      const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-      if (is_plain(begin, value.size())) {
-        record.borrow(field, value);
-      } else if (const Block16 bytes(begin); value.size() <= 16 && (bytes.high_bytes() & Block16::first(value.size())) == 0) {
-        // A short ASCII value, made plain at once.
-        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
-      } else {
-        std::string& room = record.room(field);
-        room.assign(value);
-        finish(room, false);
-        record.hold(field);
-      }
-    }
     p = data_end;
+    if (static_cast<unsigned>(id) >= kFieldCount || (seen & (1u << id)) != 0) continue;  // not used, or again
+    seen |= 1u << id;
+    const auto field = static_cast<std::size_t>(id);
+    const unsigned char* begin = data;
+    const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
+    while (begin < end && *begin <= ' ') ++begin;
+    while (end > begin && end[-1] <= ' ') --end;
+    const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    if (value.size() <= 16) {
+      const Block16 bytes(begin);
+      const unsigned wanted = Block16::first(value.size());
+      if ((~bytes.plain() & wanted) == 0) {
+        record.borrow(field, value);
+        continue;
+      }
+      if ((bytes.high_bytes() & wanted) == 0) {  // a short ASCII value, made plain at once
+        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
+        continue;
+      }
+    } else if (is_plain(begin, value.size())) {
+      record.borrow(field, value);
+      continue;
+    }
+    std::string& room = record.room(field);
+    room.assign(value);
+    finish(room, false);
+    record.hold(field);
   }
 general:
   position_ += static_cast<std::uint64_t>(p - base);
