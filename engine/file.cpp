@@ -116,17 +116,43 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
                   " zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
   start_ = got.position;
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got.bytes), size_ - start_));
-  // Read the next block beside the conversion, when the buffer is large
-  // enough for that to pay. It starts a little before this one ends, so that
-  // a look back over a few bytes finds them there too.
-  if (capacity_ >= kReadAheadFrom && start_ + length_ < size_) {
-    if (!spare_) spare_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
-    ahead_ = {start_ + length_ - std::min(length_, capacity_ / 4), 0, 0, true};
-    worker_.start([this] {
-      ahead_.bytes = read_block(spare_.get(), ahead_.position);
-      ahead_.error = errno;
-    });
+  ready_check_ = got.check;
+}
+
+// Reads the next block beside the conversion, when the buffer is large
+// enough for that to pay, and checks it from where checking has got. It
+// starts a little before this one ends, so that a look back over a few bytes
+// finds them there too.
+void InputFile::read_ahead() {
+  if (capacity_ < kReadAheadFrom || ahead_.started || start_ + length_ >= end_) return;
+  if (!spare_) spare_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
+  ahead_ = ReadAhead{};
+  ahead_.position = start_ + length_ - std::min(length_, capacity_ / 4);
+  ahead_.started = true;
+  const std::uint64_t check_from = checked_;
+  const bool utf8 = valid_utf8_;
+  worker_.start([this, check_from, utf8] {
+    const std::uint64_t at = ahead_.position;
+    ahead_.bytes = read_block(spare_.get(), at);
+    ahead_.error = errno;
+    if (ahead_.bytes <= 0 || check_from < at || check_from - at >= static_cast<std::uint64_t>(ahead_.bytes)) return;
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead_.bytes), size_ - at));
+    ahead_.check = check_block(spare_.get(), static_cast<std::size_t>(check_from - at), length, utf8, at + length >= size_);
+  });
+}
+
+InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
+                                             bool ends_file) {
+  BlockCheck check;
+  check.done = true;
+  check.from = from;
+  std::size_t n = length;
+  if (const void* z = std::memchr(data + from, kCtrlZ, n - from)) {
+    check.ctrl_z = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - data);
+    n = check.ctrl_z;
   }
+  if (utf8) check.utf8 = check_utf8(data + from, n - from, /*more_follows=*/check.ctrl_z == kNone && !ends_file);
+  return check;
 }
 
 ssize_t InputFile::read_block(unsigned char* into, std::uint64_t position) const {
@@ -138,22 +164,25 @@ ssize_t InputFile::read_block(unsigned char* into, std::uint64_t position) const
 }
 
 void InputFile::check_buffer() {
+  const BlockCheck ready = ready_check_;
+  ready_check_ = BlockCheck{};
   if (checked_ < start_ || checked_ >= start_ + length_ || checked_ >= end_) return;
-  const unsigned char* const data = buffer_.get();
-  std::size_t i = static_cast<std::size_t>(checked_ - start_);
+  const auto i = static_cast<std::size_t>(checked_ - start_);
+  // Mostly the block was checked as it was read ahead.
+  const BlockCheck check = ready.done && ready.from == i
+                               ? ready
+                               : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_);
   std::size_t n = length_;
-  bool cut = false;
-  if (const void* z = std::memchr(data + i, kCtrlZ, n - i)) {
-    n = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - data);
+  const bool cut = check.ctrl_z != kNone;
+  if (cut) {
+    n = check.ctrl_z;
     end_ = start_ + n;
     length_ = n;  // nothing from the Ctrl-Z on is ever given out
-    cut = true;
   }
   if (valid_utf8_) {
-    const Utf8Check check = check_utf8(data + i, n - i, /*more_follows=*/!cut && start_ + length_ < size_);
-    valid_utf8_ = check.valid;
-    high_byte_ = high_byte_ || check.high;
-    if (check.valid) n = i + check.checked;  // a character cut by the buffer's end waits for the next
+    valid_utf8_ = check.utf8.valid;
+    high_byte_ = high_byte_ || check.utf8.high;
+    if (check.utf8.valid) n = i + check.utf8.checked;  // a character cut by the buffer's end waits for the next
   }
   checked_ = start_ + n;
   if (cut) checked_ = end_;
@@ -164,6 +193,7 @@ void InputFile::check_through(std::uint64_t position) {
   while (checked_ < position && checked_ < end_) {
     read_raw(checked_, 1);
     check_buffer();
+    read_ahead();
   }
 }
 
@@ -178,6 +208,7 @@ InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
   }
   read_raw(position, wanted);
   check_buffer();
+  read_ahead();
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
   const std::size_t offset = static_cast<std::size_t>(position - start_);
   return {buffer_.get() + offset, length_ - offset};

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include "engine/encoding.h"
 #include "engine/worker.h"
 
 namespace engine {
@@ -91,13 +92,28 @@ class InputFile {
   ssize_t read_block(unsigned char* into, std::uint64_t position) const;
   void check_buffer();
 
+  void read_ahead();
+
+  // What checking a block from `from` on finds: where a Ctrl-Z stands, and
+  // what the UTF-8 check (when still wanted) says.
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  struct BlockCheck {
+    bool done = false;
+    std::size_t from = 0;
+    std::size_t ctrl_z = kNone;
+    Utf8Check utf8{0, true, false};
+  };
+  static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
+                                bool ends_file);
+
   // The block read beside the conversion into spare_: where it starts, what
-  // pread() gave and the error it left.
+  // pread() gave, the error it left, and its check.
   struct ReadAhead {
     std::uint64_t position = ~std::uint64_t{0};
     ssize_t bytes = 0;
     int error = 0;
     bool started = false;
+    BlockCheck check;
   };
   /// Blocks are read ahead only through buffers of at least this size.
   static constexpr std::size_t kReadAheadFrom = 4096;
@@ -116,6 +132,7 @@ class InputFile {
   bool high_byte_ = false;
   std::unique_ptr<unsigned char[]> spare_;
   ReadAhead ahead_;
+  BlockCheck ready_check_;  // the check of the block in buffer_, when it was read ahead
   Worker worker_;  // last: it ends before what its jobs use
 };
 
