@@ -309,15 +309,25 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     const unsigned char* q;  // where the name stops
     int id = kUnknown;
     unsigned run = 0;  // the length's digits, when all of them and the ">" after them are in `head`
-    if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
-      const unsigned size = lowest_bit(stops);
+    // Mostly a record's tags come in the order of the record before: the
+    // name is the one seen at this place then.
+    KnownTag& known = known_tags_[tag_index_++ % kKnownTags];
+    unsigned size = 16;
+    if ((head.same_as(known.bytes) & known.mask) == known.mask) {
+      size = known.size;
+      id = known.id;
+    } else if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
+      size = lowest_bit(stops);
+      id = size <= kLongestName ? identify(head, size) : kUnknown;
+      if (((colons | closes) >> size) & 1) known = {head, Block16::first(size + 1), size, id};
+    }
+    if (size < 16) {
       q = name + size;
       if ((colons >> size) & 1) {
         const unsigned digits = ~(head.between('0', '9') >> (size + 1));
         run = lowest_bit(digits);
         if (run > 8 || ((closes >> (size + 1)) & (1u << run)) == 0) run = 0;
       }
-      if (size <= kLongestName) id = identify(head, size);
     } else {  // longer than any name we use
       for (q = name + 16; q < limit; q += 16)
         if (const Block16 more(q); const unsigned more_stops = more.where(':') | more.where('>') | more.where('<')) {
@@ -329,6 +339,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     if (*q == '>') {
       p = q + 1;
       if (id == kEndOfRecord || id == kEndOfHeader) {
+        tag_index_ = 0;
         if (id == kEndOfRecord && any_field) {
           stop = BufferStop::Record;
           break;
@@ -412,6 +423,7 @@ bool AdifReader::next(Record& record) {
 
 bool AdifReader::read_record(Record& record) {
   record.clear();
+  tag_index_ = 0;
   std::uint32_t seen = 0;
   bool any_field = false;
   while (position_ < end()) {

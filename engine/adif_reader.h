@@ -1,10 +1,12 @@
 #ifndef TORVANE_ENGINE_ADIF_READER_H
 #define TORVANE_ENGINE_ADIF_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "engine/block16.h"
 #include "engine/record.h"
 
 namespace engine {
@@ -64,8 +66,20 @@ class AdifReader {
   void finish(std::string& value, bool trim);
   std::uint64_t end() const;
 
+  // A tag's name as the fast reading last found it at some place of a record:
+  // its bytes with the ":" or ">" after it (`mask`), its size and what it is.
+  struct KnownTag {
+    Block16 bytes{nullptr};
+    unsigned mask = ~0u;  // more than sixteen bytes: nothing matches
+    unsigned size = 0;
+    int id = -1;
+  };
+  static constexpr std::size_t kKnownTags = 32;
+
   InputFile& input_;
   Encoding encoding_;
+  std::array<KnownTag, kKnownTags> known_tags_{};
+  std::uint32_t tag_index_ = 0;  // the place in the record of the next tag
   bool high_value_ = false;  // a value held a byte of 128 or more
   bool restarted_ = false;
   std::uint64_t position_ = 0;

@@ -40,6 +40,26 @@ class Block16 {
 #endif
   }
 
+  /// Sixteen zero bytes.
+  explicit Block16(std::nullptr_t) {
+#if defined(__SSE2__)
+    v_ = _mm_setzero_si128();
+#else
+    std::memset(v_, 0, 16);
+#endif
+  }
+
+  /// The bytes equal to those of `other` at the same place.
+  unsigned same_as(const Block16& other) const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v_, other.v_)));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] == other.v_[i]} << i;
+    return mask;
+#endif
+  }
+
   /// The bytes equal to `c`.
   unsigned where(unsigned char c) const {
 #if defined(__SSE2__)

@@ -38,6 +38,9 @@ class InputFile {
   static constexpr std::size_t kReadAhead = 16;
   /// A buffer holds at least this much, so that any character fits whole.
   static constexpr std::size_t kSmallestBuffer = 16;
+  /// Through a buffer of at least this size, the next block is read (and
+  /// checked) ahead on a worker thread while the one before is used.
+  static constexpr std::size_t kReadAheadFrom = 4096;
 
   /// A run of bytes held in the buffer; `size` is 0 only at the end.
   struct Chunk {
@@ -115,8 +118,6 @@ class InputFile {
     bool started = false;
     BlockCheck check;
   };
-  /// Blocks are read ahead only through buffers of at least this size.
-  static constexpr std::size_t kReadAheadFrom = 4096;
 
   std::string path_;
   int fd_ = -1;

@@ -34,12 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) fail("short write");
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
-  // Read once through a buffer that holds it all and once through a small
+  // Read once through a buffer that reads ahead and once through a small
   // one, so that tags, values and characters cross its edges: the two must
   // agree.
   std::vector<std::string> lines[2];
   for (int pass = 0; pass < 2; ++pass) {
-    engine::InputFile input(path, pass == 0 ? 1 << 16 : engine::InputFile::kSmallestBuffer + size % 61);
+    // The first buffer reads ahead once the input is larger than it.
+    engine::InputFile input(path, pass == 0 ? engine::InputFile::kReadAheadFrom
+                                            : engine::InputFile::kSmallestBuffer + size % 61);
     engine::AdifReader reader(input);
     engine::Record record;
     std::uint64_t last = 0;

@@ -40,6 +40,34 @@ TEST(InputFileTest, NothingFromACtrlZOnIsGivenOut) {
   EXPECT_EQ(input.at(0).size, 16u);
 }
 
+TEST(InputFileTest, BlocksReadAheadGiveTheFileAsItIs) {
+  // Many blocks of a buffer that reads ahead, two-byte characters across
+  // their edges, a look back after each edge, and a Ctrl-Z far in.
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; bytes.size() < 60000; ++i) bytes += i % 7 == 0 ? "\xc5\x82" : std::string(1, static_cast<char>('a' + i % 26));
+  std::size_t ctrl_z = 50001;
+  while (bytes[ctrl_z] == '\x82') ++ctrl_z;  // not inside a character
+  write_file(dir.file("a"), bytes.substr(0, ctrl_z) + "\x1a" + bytes.substr(ctrl_z));
+  engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
+  std::string read;
+  for (std::uint64_t at = 0;;) {
+    const engine::InputFile::Chunk chunk = input.at(at);
+    if (chunk.size == 0) break;
+    read.append(reinterpret_cast<const char*>(chunk.data), chunk.size);
+    at += chunk.size;
+    if (at >= 3) {
+      const engine::InputFile::Chunk back = input.at(at - 3, 3);
+      ASSERT_GE(back.size, 3u);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(back.data), 3), bytes.substr(at - 3, 3)) << at;
+    }
+  }
+  EXPECT_EQ(read, bytes.substr(0, ctrl_z));
+  EXPECT_EQ(input.end(), ctrl_z);
+  input.check_all();
+  EXPECT_TRUE(input.is_utf8());
+}
+
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
   TempDir dir;
   write_file(dir.file("a"), std::string(100, 'x'));

@@ -98,14 +98,18 @@ ReadResult read_adif(const std::string& adif) {
   TempDir dir;
   const std::string path = dir.file("log.adi");
   write_file(path, adif);
-  // Through a buffer that holds the whole log, and through a tiny one, so
-  // that tags and values also cross its edges: both must read the same.
+  // Through a buffer that holds the whole log, through one that reads ahead,
+  // and through a tiny one, so that tags and values also cross its edges:
+  // all must read the same.
   ReadResult whole = read_with_buffer(path, 1 << 16);
-  const ReadResult tiny = read_with_buffer(path, engine::InputFile::kSmallestBuffer);
-  EXPECT_EQ(whole.utf8, tiny.utf8);
-  EXPECT_EQ(whole.records.size(), tiny.records.size());
-  for (std::size_t i = 0; i < whole.records.size() && i < tiny.records.size(); ++i)
-    EXPECT_EQ(whole.records[i], tiny.records[i]) << "record " << i;
+  for (const std::size_t size : {engine::InputFile::kReadAheadFrom, engine::InputFile::kSmallestBuffer}) {
+    SCOPED_TRACE("buffer of " + std::to_string(size) + " bytes");
+    const ReadResult other = read_with_buffer(path, size);
+    EXPECT_EQ(whole.utf8, other.utf8);
+    EXPECT_EQ(whole.records.size(), other.records.size());
+    for (std::size_t i = 0; i < whole.records.size() && i < other.records.size(); ++i)
+      EXPECT_EQ(whole.records[i], other.records[i]) << "record " << i;
+  }
   return whole;
 }
 
