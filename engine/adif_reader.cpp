@@ -306,36 +306,29 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     const Block16 head(name);
     const unsigned closes = head.where('>');
     const unsigned colons = head.where(':');
-    const unsigned char* q;  // where the name stops
+    const unsigned char* q;  // where the name stops, at its ":" or ">"
     int id = kUnknown;
-    unsigned run = 0;  // the length's digits, when all of them and the ">" after them are in `head`
     // Mostly a record's tags come in the order of the record before: the
     // name is the one seen at this place then.
     KnownTag& known = known_tags_[tag_index_++ % kKnownTags];
-    unsigned size = 16;
     if ((head.same_as(known.bytes) & known.mask) == known.mask) {
-      size = known.size;
+      q = name + known.size;
       id = known.id;
     } else if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
-      size = lowest_bit(stops);
-      id = size <= kLongestName ? identify(head, size) : kUnknown;
-      if (((colons | closes) >> size) & 1) known = {head, Block16::first(size + 1), size, id};
-    }
-    if (size < 16) {
+      const unsigned size = lowest_bit(stops);
+      if (size == 0 || (((colons | closes) >> size) & 1) == 0) goto general;  // text, as the general reading finds
       q = name + size;
-      if ((colons >> size) & 1) {
-        const unsigned digits = ~(head.between('0', '9') >> (size + 1));
-        run = lowest_bit(digits);
-        if (run > 8 || ((closes >> (size + 1)) & (1u << run)) == 0) run = 0;
-      }
+      id = size <= kLongestName ? identify(head, size) : kUnknown;
+      known = {head, Block16::first(size + 1), size, id};
     } else {  // longer than any name we use
       for (q = name + 16; q < limit; q += 16)
         if (const Block16 more(q); const unsigned more_stops = more.where(':') | more.where('>') | more.where('<')) {
           q += lowest_bit(more_stops);
           break;
         }
+      if (q >= limit || *q == '<') goto general;
     }
-    if (q >= limit || *q == '<' || q == name) goto general;  // cut by the buffer's end, or text
+    if (q >= limit) goto general;  // cut by the buffer's end
     if (*q == '>') {
       p = q + 1;
       if (id == kEndOfRecord || id == kEndOfHeader) {
@@ -353,7 +346,9 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     // ":" and the length's digits, then ">" (a type goes the general way).
     std::uint64_t length;
     const unsigned char* data;
-    if (run != 0) {  // mostly
+    const auto from = static_cast<unsigned>(q + 1 - name);
+    const unsigned run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
+    if (run - 1 < 8 && ((closes >> from >> run) & 1) != 0) {  // mostly: 1 to 8 digits and ">" in `head`
       length = eight_digits(q + 1, run);
       data = q + run + 2;
       if (data > limit) goto general;

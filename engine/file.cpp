@@ -234,7 +234,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
     discard();
     throw_io_error("Nie można utworzyć pliku " + quoted(path), error);
   }
-  buffer_ = std::make_unique<char[]>(capacity_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 AtomicOutputFile::~AtomicOutputFile() { discard(); }
@@ -301,7 +301,7 @@ void AtomicOutputFile::flush_buffer() {
   finish_writing();
   if (used_ == 0) return;
   std::swap(buffer_, spare_);
-  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   const std::size_t size = used_;
   const std::uint64_t at = written_;
   written_ += size;

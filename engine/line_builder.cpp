@@ -14,6 +14,8 @@ namespace {
 // column writes past its end the next one writes over.
 using Line = unsigned char[kLineLength + 16];
 
+constexpr char kBlanks[] = "                ";
+
 const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // A short text, with room to be read 16 bytes at once.
@@ -182,7 +184,9 @@ void build_line(const Record& record, char* out) {
   using QslReceived = At<Field::QslRcvd>;
   using QslSent = At<Field::QslSent>;
   Line line;
-  std::memset(line, ' ', sizeof line);
+  const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));
+  for (std::size_t at = 0; at + 16 <= sizeof line; at += 16) blanks.store_first(16, line + at);
+  blanks.store_first(16, line + sizeof line - 16);
   // Left to right: see Line.
   put_date(Date::in(line), record[Field::QsoDate]);
   put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
