@@ -346,9 +346,17 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     // ":" and the length's digits, then ">" (a type goes the general way).
     std::uint64_t length;
     const unsigned char* data;
-    const auto from = static_cast<unsigned>(q + 1 - name);
-    const unsigned run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
-    if (run - 1 < 8 && ((closes >> from >> run) & 1) != 0) {  // mostly: 1 to 8 digits and ">" in `head`
+    const unsigned first = q[1] - '0', second = q[2] - '0';  // q[3] may be read: q is before `limit`
+    const unsigned two = second < 10;
+    if (first < 10 && q[2 + two] == '>') {
+      // Most often one or two digits: worked out from the bytes at once,
+      // without a branch on which (the next tag waits for this).
+      length = two != 0 ? first * 10 + second : first;
+      data = q + 3 + two;
+      if (data > limit) goto general;
+    } else if (const auto from = static_cast<unsigned>(q + 1 - name),
+               run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
+               run - 1 < 8 && ((closes >> from >> run) & 1) != 0) {  // up to 8 digits and ">" in `head`
       length = eight_digits(q + 1, run);
       data = q + run + 2;
       if (data > limit) goto general;
