@@ -286,7 +286,11 @@ void AdifReader::finish(std::string& value, bool trim) {
 // its data crossing the buffer's end, text that only looks like a tag, a
 // type, a length that does not fit) is left at `position_` for the general
 // reading in read_record(), which this must agree with.
-AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field) {
+AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen_fields, bool& any_fields) {
+  // Kept here while reading, so that they stay out of memory.
+  std::uint32_t seen = seen_fields;
+  bool any_field = any_fields;
+  std::uint32_t tag_index = tag_index_;
   const InputFile::Chunk chunk = input_.at(position_);
   const unsigned char* const base = chunk.data;
   const unsigned char* const limit = base + chunk.size;  // 16 bytes past it may be read
@@ -310,7 +314,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     int id = kUnknown;
     // Mostly a record's tags come in the order of the record before: the
     // name is the one seen at this place then.
-    KnownTag& known = known_tags_[tag_index_++ % kKnownTags];
+    KnownTag& known = known_tags_[tag_index++ % kKnownTags];
     if ((head.same_as(known.bytes) & known.mask) == known.mask) {
       q = name + known.size;
       id = known.id;
@@ -332,7 +336,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     if (*q == '>') {
       p = q + 1;
       if (id == kEndOfRecord || id == kEndOfHeader) {
-        tag_index_ = 0;
+        tag_index = 0;
         if (id == kEndOfRecord && any_field) {
           stop = BufferStop::Record;
           break;
@@ -404,6 +408,9 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
   }
 general:
   position_ += static_cast<std::uint64_t>(p - base);
+  seen_fields = seen;
+  any_fields = any_field;
+  tag_index_ = tag_index;
   return stop;
 }
 
