@@ -188,7 +188,7 @@ class AtomicOutputFile {
   std::unique_ptr<char[]> spare_;  // the block the worker writes out
   int write_error_ = 0;            // what the worker's last write left
   /// Written out this far, the file is synced beside the conversion.
-  static constexpr std::uint64_t kSyncEvery = 4 << 20;
+  static constexpr std::uint64_t kSyncEvery = 1 << 20;
   std::uint64_t synced_ = 0;  // bytes a sync has been started for
   int sync_error_ = 0;        // what the first failed sync left
   Worker worker_;             // the workers last: they end before what their jobs use
