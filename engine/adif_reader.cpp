@@ -417,15 +417,30 @@ general:
 bool AdifReader::next(Record& record) {
   for (;;) {
     const bool got = read_record(record);
+    if (utf8_on_trial_) {
+      // Taken for UTF-8 on what had been checked: a later byte may still
+      // tell otherwise, and at the end all of it must have been checked.
+      if (!got) input_.check_all();
+      if (input_.utf8_so_far()) {
+        if (!got) utf8_on_trial_ = false;
+        return got;
+      }
+      utf8_on_trial_ = false;
+      encoding_ = Encoding::Windows1250;  // read again from the start, as it is
+      position_ = 0;
+      restarted_ = true;
+      continue;
+    }
     if (encoding_ != Encoding::Undecided || !high_value_) return got;
     // The first value beyond ASCII: now it matters how the log is written.
-    record.keep();
-    input_.check_all();
-    if (!input_.is_utf8()) {
+    // When all read so far is UTF-8, the log is read again from its start as
+    // UTF-8 (converting) until a byte tells otherwise.
+    if (!input_.utf8_so_far()) {
       encoding_ = Encoding::Windows1250;
       return got;
     }
-    encoding_ = Encoding::Utf8;  // read again from the start, converting
+    encoding_ = Encoding::Utf8;
+    utf8_on_trial_ = true;
     position_ = 0;
     restarted_ = true;
   }

@@ -38,8 +38,10 @@ class AdifReader {
   /// The next record, or false when the input holds no more.
   bool next(Record& record);
 
-  /// True once after the reader found the log to be UTF-8 and started again
-  /// from its beginning: the records it gave before count no more.
+  /// True once after the reader started again from the log's beginning,
+  /// reading it in another encoding: the records it gave before count no
+  /// more. It may start again twice: once when the first value beyond ASCII
+  /// finds the log UTF-8 so far, and once more when a later byte is not.
   bool take_restart() {
     const bool restarted = restarted_;
     restarted_ = false;
@@ -82,6 +84,7 @@ class AdifReader {
   std::uint32_t tag_index_ = 0;  // the place in the record of the next tag
   bool high_value_ = false;  // a value held a byte of 128 or more
   bool restarted_ = false;
+  bool utf8_on_trial_ = false;  // read as UTF-8 while no byte checked tells otherwise
   std::uint64_t position_ = 0;
 };
 

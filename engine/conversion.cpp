@@ -88,6 +88,10 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
     surroundings.set_progress_position(reader.position());
     surroundings.repaint_progress();
   }
+  if (reader.take_restart()) {  // started again, and found no record in the other reading
+    output.rewind();
+    result.records = 0;
+  }
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
   input.close();

@@ -80,6 +80,8 @@ class InputFile {
   void check_through(std::uint64_t position);
   /// Checks all of it.
   void check_all() { check_through(size_); }
+  /// No malformed UTF-8 among the bytes checked so far.
+  bool utf8_so_far() const { return valid_utf8_; }
   /// After check_all(): the content is valid UTF-8 with at least one byte of
   /// 128 or more.
   bool is_utf8() const { return valid_utf8_ && high_byte_ && checked_ >= end_; }

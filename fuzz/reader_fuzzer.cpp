@@ -37,12 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read once through a buffer that reads ahead and once through a small
   // one, so that tags, values and characters cross its edges: the two must
   // agree.
-  std::vector<std::string> lines[2];
-  for (int pass = 0; pass < 2; ++pass) {
+  // A third reading is told the encoding that a check of the whole input
+  // finds: the others, which find it out as they read, must agree with it.
+  bool utf8 = false;
+  {
+    engine::InputFile whole(path);
+    utf8 = engine::scan_source(whole).utf8;
+  }
+  std::vector<std::string> lines[3];
+  for (int pass = 0; pass < 3; ++pass) {
     // The first buffer reads ahead once the input is larger than it.
     engine::InputFile input(path, pass == 0 ? engine::InputFile::kReadAheadFrom
                                             : engine::InputFile::kSmallestBuffer + size % 61);
-    engine::AdifReader reader(input);
+    using Encoding = engine::AdifReader::Encoding;
+    engine::AdifReader reader(input, pass < 2 ? Encoding::Undecided : utf8 ? Encoding::Utf8 : Encoding::Windows1250);
     engine::Record record;
     std::uint64_t last = 0;
     while (reader.next(record)) {
@@ -60,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
       lines[pass].push_back(line);
     }
+    if (reader.take_restart()) lines[pass].clear();
   }
   if (lines[0] != lines[1]) fail("the buffer's size changed what was read");
+  if (lines[0] != lines[2]) fail("the encoding found while reading is not the whole input's");
   return 0;
 }

@@ -47,6 +47,20 @@ TEST(EncodingTest, CharacterAcrossTheBufferEdgeIsWhole) {
   }
 }
 
+TEST(EncodingTest, Windows1250LetterFarOnMakesTheWholeLogWindows1250) {
+  // UTF-8 through many buffers, then one Windows-1250 letter, in a value or
+  // in text after the last record: what was read as UTF-8 until then is read
+  // again as it is.
+  const std::string start = "<NAME:7>\xC5\x81ukasz <EOR>\n" + test_support::repeated("<CALL:4>Q1AA <EOR>\n", 200000);
+  for (const std::string tail : {"<QTH:4>\xA3\xF3" "dz <EOR>\n", "koniec \xA3\n"}) {
+    SCOPED_TRACE(tail);
+    const auto result = test_support::read_adif(start + tail);
+    EXPECT_FALSE(result.utf8);
+    ASSERT_GE(result.records.size(), 2u);
+    EXPECT_EQ(result.records.front()[engine::Field::Name], "\xC5\x81UKASZ");
+  }
+}
+
 TEST(EncodingTest, Utf8LogIsWrittenInWindows1250) {
   const std::string adif =
       "\xEF\xBB\xBF<ADIF_VER:5>3.1.4<EOH>\n"

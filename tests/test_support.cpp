@@ -77,15 +77,17 @@ std::string read_file(const std::string& path) {
 
 namespace {
 
-ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size) {
+ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size,
+                            engine::AdifReader::Encoding encoding = engine::AdifReader::Encoding::Undecided) {
   engine::InputFile input(path, buffer_size);
-  engine::AdifReader reader(input);
+  engine::AdifReader reader(input, encoding);
   ReadResult result;
   engine::Record record;
   while (reader.next(record)) {
     if (reader.take_restart()) result.records.clear();
     result.records.push_back(record);
   }
+  if (reader.take_restart()) result.records.clear();
   // The encoding as a check of the whole file alone tells it.
   engine::InputFile again(path, buffer_size);
   result.utf8 = engine::scan_source(again).utf8;
@@ -102,9 +104,17 @@ ReadResult read_adif(const std::string& adif) {
   // and through a tiny one, so that tags and values also cross its edges:
   // all must read the same.
   ReadResult whole = read_with_buffer(path, 1 << 16);
-  for (const std::size_t size : {engine::InputFile::kReadAheadFrom, engine::InputFile::kSmallestBuffer}) {
-    SCOPED_TRACE("buffer of " + std::to_string(size) + " bytes");
-    const ReadResult other = read_with_buffer(path, size);
+  // And told the encoding up front that they find out while reading.
+  using Encoding = engine::AdifReader::Encoding;
+  const struct {
+    std::size_t buffer;
+    Encoding encoding;
+  } others[] = {{engine::InputFile::kReadAheadFrom, Encoding::Undecided},
+                {engine::InputFile::kSmallestBuffer, Encoding::Undecided},
+                {engine::InputFile::kSmallestBuffer, whole.utf8 ? Encoding::Utf8 : Encoding::Windows1250}};
+  for (const auto& [size, encoding] : others) {
+    SCOPED_TRACE("buffer of " + std::to_string(size) + " bytes" + (encoding == Encoding::Undecided ? "" : ", encoding told"));
+    const ReadResult other = read_with_buffer(path, size, encoding);
     EXPECT_EQ(whole.utf8, other.utf8);
     EXPECT_EQ(whole.records.size(), other.records.size());
     for (std::size_t i = 0; i < whole.records.size() && i < other.records.size(); ++i)
