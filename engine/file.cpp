@@ -127,7 +127,7 @@ void InputFile::read_ahead() {
   if (capacity_ < kReadAheadFrom || ahead_.started || start_ + length_ >= end_) return;
   if (!spare_) spare_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
   ahead_ = ReadAhead{};
-  ahead_.position = start_ + length_ - std::min(length_, capacity_ / 4);
+  ahead_.position = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
   ahead_.started = true;
   const std::uint64_t check_from = checked_;
   const bool utf8 = valid_utf8_;

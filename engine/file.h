@@ -41,6 +41,9 @@ class InputFile {
   /// Through a buffer of at least this size, the next block is read (and
   /// checked) ahead on a worker thread while the one before is used.
   static constexpr std::size_t kReadAheadFrom = 4096;
+  /// A block read ahead starts this far before the one before ends, so that
+  /// a look back over a few bytes finds them there too.
+  static constexpr std::size_t kLookBack = 4096;
 
   /// A run of bytes held in the buffer; `size` is 0 only at the end.
   struct Chunk {
