@@ -355,7 +355,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     if (first < 10 && q[2 + two] == '>') {
       // Most often one or two digits: worked out from the bytes at once,
       // without a branch on which (the next tag waits for this).
-      length = two != 0 ? first * 10 + second : first;
+      length = first + ((first * 9 + second) & (0u - two));  // first * 10 + second when two
       data = q + 3 + two;
       if (data > limit) goto general;
     } else if (const auto from = static_cast<unsigned>(q + 1 - name),
