@@ -89,20 +89,26 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
 }
 
 InputFile::~InputFile() {
-  worker_.wait();
+  worker_.wait();  // before the blocks it reads into go
   if (fd_ >= 0) ::close(fd_);
 }
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
   ReadAhead got;
-  if (ahead_.started) {
-    worker_.wait();
-    ahead_.started = false;
-    const std::uint64_t ahead_end = ahead_.position + static_cast<std::uint64_t>(std::max<ssize_t>(ahead_.bytes, 0));
-    if (position >= ahead_.position && position < ahead_end && (position + wanted <= ahead_end || ahead_end >= size_)) {
-      std::swap(buffer_, spare_);  // what is wanted has been read already
-      got = ahead_;
+  if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
+    worker_.wait_for(next.ticket);
+    next.started = false;
+    const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<ssize_t>(next.bytes, 0));
+    if (position >= next.position && position < next_end && (position + wanted <= next_end || next_end >= size_)) {
+      std::swap(buffer_, next.data);  // what is wanted has been read already
+      got.position = next.position;
+      got.bytes = next.bytes;
+      got.check = next.check;
+      next_ahead_ = (next_ahead_ + 1) % kAhead;
+    } else {  // reading has left the order of the blocks read ahead: they are dropped
+      worker_.wait();
+      for (ReadAhead& ahead : ahead_) ahead.started = false;
     }
   }
   if (got.position > position) {  // not read ahead (or that read failed: it is tried again here)
@@ -119,26 +125,61 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   ready_check_ = got.check;
 }
 
-// Reads the next block beside the conversion, when the buffer is large
-// enough for that to pay, and checks it from where checking has got. It
-// starts a little before this one ends, so that a look back over a few bytes
-// finds them there too.
+// Reads the next blocks beside the conversion, when the buffer is large
+// enough for that to pay, and checks them from where checking has got. Each
+// starts a little before the one before it ends, so that a look back over a
+// few bytes finds them there too.
 void InputFile::read_ahead() {
-  if (capacity_ < kReadAheadFrom || ahead_.started || start_ + length_ >= end_) return;
-  if (!spare_) spare_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
-  ahead_ = ReadAhead{};
-  ahead_.position = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
-  ahead_.started = true;
-  const std::uint64_t check_from = checked_;
-  const bool utf8 = valid_utf8_;
-  worker_.start([this, check_from, utf8] {
-    const std::uint64_t at = ahead_.position;
-    ahead_.bytes = read_block(spare_.get(), at);
-    ahead_.error = errno;
-    if (ahead_.bytes <= 0 || check_from < at || check_from - at >= static_cast<std::uint64_t>(ahead_.bytes)) return;
-    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead_.bytes), size_ - at));
-    ahead_.check = check_block(spare_.get(), static_cast<std::size_t>(check_from - at), length, utf8, at + length >= size_);
-  });
+  if (capacity_ < kReadAheadFrom) return;
+  const std::size_t step = capacity_ - std::min(capacity_ / 4, kLookBack);  // from one block to the next
+  std::uint64_t at = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
+  bool after_job = false;  // a block before this one is read ahead too
+  for (std::size_t k = 0; k < kAhead; ++k) {
+    ReadAhead& ahead = ahead_[(next_ahead_ + k) % kAhead];
+    if (ahead.started) {
+      at = ahead.position + step;  // it is read whole, unless the file ends in it
+      after_job = true;
+      continue;
+    }
+    if (at >= end_) return;
+    if (!ahead.data) ahead.data = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
+    ahead.position = at;
+    ahead.bytes = 0;
+    ahead.error = 0;
+    ahead.check = BlockCheck{};
+    ahead.started = true;
+    // Checking goes on from where the block before left it: the caller's
+    // state for the first block, the worker's own after that.
+    const CheckState base{checked_, valid_utf8_, checked_ >= end_, true};
+    ahead.ticket = worker_.start([this, &ahead, after_job, base] {
+      if (!after_job) check_state_ = base;
+      const std::uint64_t block = ahead.position;
+      ahead.bytes = read_block(ahead.data.get(), block);
+      ahead.error = errno;
+      CheckState& state = check_state_;
+      if (!state.known || state.ended) return;
+      if (ahead.bytes <= 0 || state.checked < block || state.checked - block >= static_cast<std::uint64_t>(ahead.bytes)) {
+        state.known = false;  // the caller checks from here on
+        return;
+      }
+      const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead.bytes), size_ - block));
+      const auto from = static_cast<std::size_t>(state.checked - block);
+      ahead.check = check_block(ahead.data.get(), from, length, state.utf8, block + length >= size_);
+      // Where checking gets in this block, as check_buffer() works it out.
+      std::size_t n = length;
+      if (ahead.check.ctrl_z != kNone) {
+        n = ahead.check.ctrl_z;
+        state.ended = true;
+      }
+      if (state.utf8) {
+        state.utf8 = ahead.check.utf8.valid;
+        if (ahead.check.utf8.valid && !state.ended) n = from + ahead.check.utf8.checked;
+      }
+      state.checked = block + n;
+    });
+    at += step;
+    after_job = true;
+  }
 }
 
 InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,

@@ -2,6 +2,7 @@
 #define TORVANE_ENGINE_FILE_H
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,14 +115,25 @@ class InputFile {
   static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
                                 bool ends_file);
 
-  // The block read beside the conversion into spare_: where it starts, what
-  // pread() gave, the error it left, and its check.
+  // A block read beside the conversion: where it starts, what pread() gave,
+  // the error it left, its check, and the worker's number for the job.
   struct ReadAhead {
+    std::unique_ptr<unsigned char[]> data;
     std::uint64_t position = ~std::uint64_t{0};
     ssize_t bytes = 0;
     int error = 0;
-    bool started = false;
     BlockCheck check;
+    std::uint64_t ticket = 0;
+    bool started = false;
+  };
+  /// How many blocks are read ahead at most.
+  static constexpr std::size_t kAhead = 2;
+  // How far the worker has checked the blocks it reads ahead.
+  struct CheckState {
+    std::uint64_t checked = 0;
+    bool utf8 = true;
+    bool ended = false;  // a Ctrl-Z ended the content
+    bool known = false;  // false: the caller checks what follows
   };
 
   std::string path_;
@@ -136,8 +148,9 @@ class InputFile {
   std::uint64_t checked_ = 0;  // every byte before it has been checked
   bool valid_utf8_ = true;
   bool high_byte_ = false;
-  std::unique_ptr<unsigned char[]> spare_;
-  ReadAhead ahead_;
+  std::array<ReadAhead, kAhead> ahead_;
+  std::size_t next_ahead_ = 0;  // the one that follows buffer_
+  CheckState check_state_;      // the worker's alone
   BlockCheck ready_check_;  // the check of the block in buffer_, when it was read ahead
   Worker worker_;  // last: it ends before what its jobs use
 };

@@ -9,57 +9,67 @@ Worker::~Worker() {
   if (!thread_.joinable()) return;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_; });
+    changed_.wait(lock, [this] { return done_ == started_; });
     stopping_ = true;
   }
   changed_.notify_all();
   thread_.join();
 }
 
-void Worker::start(std::function<void()> job) {
+std::uint64_t Worker::start(std::function<void()> job) {
+  std::uint64_t ticket;
   {
     std::lock_guard lock(mutex_);
-    job_ = std::move(job);
-    pending_ = true;
+    queue_.push_back(std::move(job));
+    ticket = ++started_;
   }
   if (thread_.joinable()) {
     changed_.notify_all();
-    return;
+    return ticket;
   }
   try {
     thread_ = std::thread([this] { serve(); });
   } catch (const std::system_error&) {  // no thread to be had: the job runs here
-    std::function<void()> here = std::move(job_);
+    std::function<void()> here;
+    {
+      std::lock_guard lock(mutex_);
+      here = std::move(queue_.front());
+      queue_.pop_front();
+    }
     here();
     std::lock_guard lock(mutex_);
-    pending_ = false;
+    ++done_;
   }
+  return ticket;
+}
+
+void Worker::wait_for(std::uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this, ticket] { return done_ >= ticket; });
 }
 
 void Worker::wait() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !pending_; });
+  changed_.wait(lock, [this] { return done_ == started_; });
 }
 
 bool Worker::idle() {
   std::lock_guard lock(mutex_);
-  return !pending_;
+  return done_ == started_;
 }
 
 void Worker::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return pending_ || stopping_; });
-    if (pending_) {
-      std::function<void()> job = std::move(job_);
-      lock.unlock();
-      job();
-      lock.lock();
-      pending_ = false;
-      changed_.notify_all();
-    } else {
-      return;
-    }
+    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;
+    std::function<void()> job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+    ++done_;
+    changed_.notify_all();
   }
 }
 

@@ -2,15 +2,18 @@
 #define TORVANE_ENGINE_WORKER_H
 
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 namespace engine {
 
-/// A thread beside the caller's that runs one job at a time, so that reading
-/// ahead and writing out go on while the caller converts. The thread starts
-/// with the first job and ends with the worker.
+/// A thread beside the caller's that runs jobs one after another, in the
+/// order they were started, so that reading ahead and writing out go on while
+/// the caller converts. The thread starts with the first job and ends with
+/// the worker, once every job is done.
 class Worker {
  public:
   Worker() = default;
@@ -18,11 +21,13 @@ class Worker {
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
-  /// Runs `job` on the worker's thread; a job started before must be done
-  /// (see wait()). The job must not throw.
-  void start(std::function<void()> job);
+  /// Queues `job`, which must not throw; returns its number (from 1 on).
+  std::uint64_t start(std::function<void()> job);
 
-  /// Returns once the last job started is done; at once when there is none.
+  /// Returns once job number `ticket` (and every one before it) is done.
+  void wait_for(std::uint64_t ticket);
+
+  /// Returns once every job started is done; at once when there is none.
   void wait();
 
   /// True when no job is queued or running.
@@ -33,8 +38,9 @@ class Worker {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::function<void()> job_;
-  bool pending_ = false;  // a job is queued or running
+  std::deque<std::function<void()>> queue_;
+  std::uint64_t started_ = 0;  // jobs started so far
+  std::uint64_t done_ = 0;     // jobs done so far
   bool stopping_ = false;
   std::thread thread_;
 };
