@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/block16.h"
+#include "engine/encoding.h"
 
 namespace engine {
 namespace {
@@ -40,13 +41,22 @@ constexpr BandEdge kBands[] = {
     {"23CM", {" 1200.000"}},
 };
 
+// Up to eight characters packed into a word, the first lowest.
+constexpr std::uint64_t packed(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < text.size() && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return word;
+}
+
+// A mode's name (packed) and its letter in the log.
 struct ModeCode {
-  PaddedText mode;
+  std::uint64_t word;
   char letter;
 };
 
 constexpr ModeCode kModes[] = {
-    {{"CW"}, 'C'}, {{"RTTY"}, 'R'}, {{"FM"}, 'F'}, {{"AM"}, 'M'}, {{"PKT"}, 'P'}, {{"TOR"}, 'O'},
+    {packed("CW"), 'C'}, {packed("RTTY"), 'R'}, {packed("FM"), 'F'},
+    {packed("AM"), 'M'}, {packed("PKT"), 'P'},  {packed("TOR"), 'O'},
 };
 
 constexpr char kOtherMode = 'S';
@@ -136,19 +146,13 @@ void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, 
   put_right(at, width, value);
 }
 
-// The first word packed into a word, when it has at most eight characters.
-std::uint64_t packed_word(std::string_view value, std::size_t size) {
-  std::uint64_t low, high;
-  Block16(bytes_of(value)).upper_prefix(size, low, high);
-  return low;
-}
-
 char mode_letter(std::string_view mode) {
   const std::size_t size = short_word_size(mode);
   if (size > 4) return kOtherMode;
-  const std::uint64_t word = packed_word(mode, size);
+  // The word's bytes and nothing after them: equal only to a name of its size.
+  const std::uint64_t word = load_word(bytes_of(mode)) & ((std::uint64_t{1} << (8 * size)) - 1);
   for (const ModeCode& m : kModes)
-    if (m.mode.size == size && packed_word(m.mode.view(), size) == word) return m.letter;
+    if (m.word == word) return m.letter;
   return kOtherMode;
 }
 
