@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Times commands against each other: RUNS rounds, each running every command
-once in turn (interleaved, so that a slow minute of the machine weighs on all
-alike), output thrown away. Prints, per command, the median and the fastest
-wall time in seconds, on one line: "median fastest".
+once (interleaved, so that a slow minute of the machine weighs on all alike;
+the order turns from round to round, so that none always goes first), output
+thrown away. With --warm FILE, FILE is read whole, untimed, right before each
+run, so that every run finds it in the page cache (this machine's memory
+manager pages out what it finds idle). Prints, per command, the median and the
+fastest wall time in seconds, on one line: "median fastest".
 
-    time_runs.py RUNS -- COMMAND ARG... -- COMMAND ARG...
+    time_runs.py RUNS [--warm FILE] -- COMMAND ARG... -- COMMAND ARG...
 """
 import statistics
 import subprocess
@@ -12,20 +15,33 @@ import sys
 import time
 
 
+def warm(path):
+    with open(path, "rb") as f:
+        while f.read(1 << 20):
+            pass
+
+
 def main():
     runs = int(sys.argv[1])
+    words = sys.argv[2:]
+    warm_path = None
+    if words[:1] == ["--warm"]:
+        warm_path, words = words[1], words[2:]
     commands, current = [], None
-    for word in sys.argv[2:]:
+    for word in words:
         if word == "--":
             current = []
             commands.append(current)
         else:
             current.append(word)
     times = [[] for _ in commands]
-    for _ in range(runs):
-        for i, command in enumerate(commands):
+    for round_number in range(runs):
+        shift = round_number % len(commands)
+        for i in list(range(len(commands)))[shift:] + list(range(len(commands)))[:shift]:
+            if warm_path:
+                warm(warm_path)
             start = time.perf_counter()
-            subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            subprocess.run(commands[i], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             times[i].append(time.perf_counter() - start)
     for t in times:
         print(f"{statistics.median(t):.4f} {min(t):.4f}")
