@@ -40,7 +40,8 @@ class AdifReader {
 
   /// True once after the reader started again from the log's beginning,
   /// reading it in another encoding: the records it gave before count no
-  /// more. It may start again twice: once when the first value beyond ASCII
+  /// more. Asked after every next(), also one that returns false. It may
+  /// start again twice: once when the first value beyond ASCII
   /// finds the log UTF-8 so far, and once more when a later byte is not.
   bool take_restart() {
     const bool restarted = restarted_;

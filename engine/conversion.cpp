@@ -75,11 +75,13 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
 
   AdifReader reader(input);
   Record record;
-  while (reader.next(record)) {
-    if (reader.take_restart()) {  // a UTF-8 log: what was written is written again, converted
+  for (;;) {
+    const bool got = reader.next(record);
+    if (reader.take_restart()) {  // read again in another encoding: what was written is written again
       output.rewind();
       result.records = 0;
     }
+    if (!got) break;
     char* line = output.reserve(kLineLength + 2);
     build_line(record, line);
     line[kLineLength] = kLineEnd[0];
@@ -87,10 +89,6 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
     ++result.records;
     surroundings.set_progress_position(reader.position());
     surroundings.repaint_progress();
-  }
-  if (reader.take_restart()) {  // started again, and found no record in the other reading
-    output.rewind();
-    result.records = 0;
   }
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();

@@ -165,17 +165,9 @@ void InputFile::read_ahead() {
       const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead.bytes), size_ - block));
       const auto from = static_cast<std::size_t>(state.checked - block);
       ahead.check = check_block(ahead.data.get(), from, length, state.utf8, block + length >= size_);
-      // Where checking gets in this block, as check_buffer() works it out.
-      std::size_t n = length;
-      if (ahead.check.ctrl_z != kNone) {
-        n = ahead.check.ctrl_z;
-        state.ended = true;
-      }
-      if (state.utf8) {
-        state.utf8 = ahead.check.utf8.valid;
-        if (ahead.check.utf8.valid && !state.ended) n = from + ahead.check.utf8.checked;
-      }
-      state.checked = block + n;
+      state.checked = block + checked_to(ahead.check, length, state.utf8);
+      state.ended = ahead.check.ctrl_z != kNone;
+      state.utf8 = state.utf8 && ahead.check.utf8.valid;
     });
     at += step;
     after_job = true;
@@ -196,6 +188,13 @@ InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::siz
   return check;
 }
 
+std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, bool utf8) {
+  if (check.ctrl_z != kNone) return check.ctrl_z;
+  // A character cut by the block's end waits for the next block.
+  if (utf8 && check.utf8.valid) return check.from + check.utf8.checked;
+  return length;
+}
+
 ssize_t InputFile::read_block(unsigned char* into, std::uint64_t position) const {
   ssize_t got;
   do {
@@ -213,20 +212,15 @@ void InputFile::check_buffer() {
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
                                : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_);
-  std::size_t n = length_;
-  const bool cut = check.ctrl_z != kNone;
-  if (cut) {
-    n = check.ctrl_z;
-    end_ = start_ + n;
-    length_ = n;  // nothing from the Ctrl-Z on is ever given out
+  checked_ = start_ + checked_to(check, length_, valid_utf8_);
+  if (check.ctrl_z != kNone) {
+    end_ = start_ + check.ctrl_z;
+    length_ = check.ctrl_z;  // nothing from the Ctrl-Z on is ever given out
   }
   if (valid_utf8_) {
     valid_utf8_ = check.utf8.valid;
     high_byte_ = high_byte_ || check.utf8.high;
-    if (check.utf8.valid) n = i + check.utf8.checked;  // a character cut by the buffer's end waits for the next
   }
-  checked_ = start_ + n;
-  if (cut) checked_ = end_;
 }
 
 void InputFile::check_through(std::uint64_t position) {

@@ -114,6 +114,10 @@ class InputFile {
   };
   static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
                                 bool ends_file);
+  /// How far into a block of `length` bytes checking gets with `check` (made
+  /// while the content was still UTF-8 when `utf8`): to a Ctrl-Z, to a
+  /// character cut by the block's end, or to its end.
+  static std::size_t checked_to(const BlockCheck& check, std::size_t length, bool utf8);
 
   // A block read beside the conversion: where it starts, what pread() gave,
   // the error it left, its check, and the worker's number for the job.

@@ -49,7 +49,7 @@ class Record {
  public:
   static constexpr std::size_t kPadding = 16;
 
-  Record() = default;
+  Record() { clear(); }
   Record(const Record& other) { *this = other; }
   Record& operator=(const Record& other) {
     if (this != &other)
@@ -111,16 +111,10 @@ class Record {
     return {kNothing, 0};
   }
 
-  std::array<std::string_view, kFieldCount> values_ = filled_with_none();
+  std::array<std::string_view, kFieldCount> values_;
   std::array<std::vector<char>, kFieldCount> held_;
   std::array<std::string, kFieldCount> work_;
   std::uint32_t borrowed_ = 0;  // bit i: value i lies outside the record
-
-  static std::array<std::string_view, kFieldCount> filled_with_none() {
-    std::array<std::string_view, kFieldCount> values;
-    values.fill(none());
-    return values;
-  }
 };
 
 }  // namespace engine

@@ -53,11 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AdifReader reader(input, pass < 2 ? Encoding::Undecided : utf8 ? Encoding::Utf8 : Encoding::Windows1250);
     engine::Record record;
     std::uint64_t last = 0;
-    while (reader.next(record)) {
+    for (;;) {
+      const bool got = reader.next(record);
       if (reader.take_restart()) {
         lines[pass].clear();
         last = 0;
       }
+      if (!got) break;
       if (reader.position() < last || reader.position() > input.end() || input.end() > size)
         fail("reader went astray");
       last = reader.position();
@@ -68,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
       lines[pass].push_back(line);
     }
-    if (reader.take_restart()) lines[pass].clear();
   }
   if (lines[0] != lines[1]) fail("the buffer's size changed what was read");
   if (lines[0] != lines[2]) fail("the encoding found while reading is not the whole input's");

@@ -83,11 +83,12 @@ ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size,
   engine::AdifReader reader(input, encoding);
   ReadResult result;
   engine::Record record;
-  while (reader.next(record)) {
+  for (;;) {
+    const bool got = reader.next(record);
     if (reader.take_restart()) result.records.clear();
+    if (!got) break;
     result.records.push_back(record);
   }
-  if (reader.take_restart()) result.records.clear();
   // The encoding as a check of the whole file alone tells it.
   engine::InputFile again(path, buffer_size);
   result.utf8 = engine::scan_source(again).utf8;
