@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/encoding.h"
 #include "engine/file.h"
+#include "tests/source_scan.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
   }
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   std::vector<double> times;
-  engine::SourceScan scan;
+  test_support::SourceScan scan;
   for (int i = 0; i <= runs; ++i) {
     engine::InputFile input(argv[1]);
     const auto start = std::chrono::steady_clock::now();
-    scan = engine::scan_source(input);
+    scan = test_support::scan_source(input);
     if (i > 0) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());

@@ -35,24 +35,33 @@ class AdifReader {
 
   explicit AdifReader(InputFile& input, Encoding encoding = Encoding::Undecided);
 
-  /// The next record, or false when the input holds no more.
-  bool next(Record& record);
-
-  /// True once after the reader started again from the log's beginning,
-  /// reading it in another encoding: the records it gave before count no
-  /// more. Asked after every next(), also one that returns false. It may
-  /// start again twice: once when the first value beyond ASCII
-  /// finds the log UTF-8 so far, and once more when a later byte is not.
-  bool take_restart() {
-    const bool restarted = restarted_;
-    restarted_ = false;
-    return restarted;
+  /// Hands every record of the input to `on_record(const Record&)`, in
+  /// order. The reader may start again from the log's beginning, reading it
+  /// in another encoding: twice at most, once when the first value beyond
+  /// ASCII finds the log UTF-8 so far, and once more when a later byte is
+  /// not. Then `on_restart()` is called first, and the records handed on
+  /// before count no more.
+  template <typename OnRecord, typename OnRestart>
+  void read_all(OnRecord&& on_record, OnRestart&& on_restart) {
+    Record record;
+    for (;;) {
+      const bool got = next(record);
+      if (restarted_) {
+        restarted_ = false;
+        on_restart();
+      }
+      if (!got) return;
+      on_record(static_cast<const Record&>(record));
+    }
   }
 
   /// How far into the input reading has got.
   std::uint64_t position() const { return position_; }
 
  private:
+  /// The next record, or false when the input holds no more.
+  bool next(Record& record);
+
   struct Tag;
   enum class BufferStop { Record, Exhausted, General };
 

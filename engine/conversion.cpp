@@ -6,6 +6,7 @@
 #include "engine/file.h"
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
+#include "engine/platform.h"
 #include "engine/record.h"
 #include "engine/surroundings.h"
 
@@ -65,31 +66,29 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
 
   result.output_name = output_name_for(source_path);
   FileIdentity output_identity;
-  if (identity_of(result.output_name, output_identity) && output_identity == input.identity())
+  if (platform::identity_of(result.output_name, output_identity) && output_identity == input.identity())
     throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(result.output_name) +
                   ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
-  if (is_directory(result.output_name))
+  if (platform::is_directory(result.output_name))
     throw IoError("Nie można zapisać pliku " + quoted(result.output_name) + ": pod tą nazwą jest folder.");
   AtomicOutputFile output(result.output_name);
   surroundings.show_progress();
 
   AdifReader reader(input);
-  Record record;
-  for (;;) {
-    const bool got = reader.next(record);
-    if (reader.take_restart()) {  // read again in another encoding: what was written is written again
-      output.rewind();
-      result.records = 0;
-    }
-    if (!got) break;
-    char* line = output.reserve(kLineLength + 2);
-    build_line(record, line);
-    line[kLineLength] = kLineEnd[0];
-    line[kLineLength + 1] = kLineEnd[1];
-    ++result.records;
-    surroundings.set_progress_position(reader.position());
-    surroundings.repaint_progress();
-  }
+  reader.read_all(
+      [&](const Record& record) {
+        char* line = output.reserve(kLineLength + 2);
+        build_line(record, line);
+        line[kLineLength] = kLineEnd[0];
+        line[kLineLength + 1] = kLineEnd[1];
+        ++result.records;
+        surroundings.set_progress_position(reader.position());
+        surroundings.repaint_progress();
+      },
+      [&] {  // read again in another encoding: what was written is written again
+        output.rewind();
+        result.records = 0;
+      });
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
   input.close();

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "engine/file.h"
 
 namespace engine {
 namespace {
@@ -101,11 +100,6 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
   }
   check.checked = i;
   return check;
-}
-
-SourceScan scan_source(InputFile& input) {
-  input.check_all();
-  return {input.end(), input.is_utf8()};
 }
 
 }  // namespace engine

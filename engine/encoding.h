@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class InputFile;
-
 /// The eight bytes at `p` as one word, the first byte lowest (the hosts we
 /// build for are little-endian).
 inline std::uint64_t load_word(const unsigned char* p) {
@@ -71,18 +69,6 @@ struct Utf8Check {
 /// character cut off by the end is left unchecked for the next run, which
 /// starts with it; otherwise it is malformed.
 Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_follows);
-
-/// What a pass over a whole source finds.
-struct SourceScan {
-  /// The bytes that count: up to the first Ctrl-Z (byte 26), or all.
-  std::uint64_t length = 0;
-  /// The counted bytes are valid UTF-8 and hold at least one byte of value
-  /// 128 or more: the log is written in UTF-8.
-  bool utf8 = false;
-};
-
-/// Checks all of `input`.
-SourceScan scan_source(InputFile& input);
 
 /// The Windows-1250 byte for `code`, or 0 when the code page lacks it.
 unsigned char windows1250_byte(char32_t code);

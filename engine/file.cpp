@@ -1,13 +1,7 @@
 #include "engine/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 #include "engine/encoding.h"
 #include "engine/io_error.h"
@@ -17,47 +11,18 @@ namespace {
 
 constexpr unsigned char kCtrlZ = 26;
 
-bool is_separator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
-// The permissions a new file gets from open(): 0666 less the umask.
-mode_t usual_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 bool regular_file_exists(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw_io_error("Nie można sprawdzić pliku " + quoted(path), errno);
-  }
-  return S_ISREG(st.st_mode);
-}
-
-bool identity_of(const std::string& path, FileIdentity& out) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return true;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  platform::PathKind kind;
+  if (const platform::ErrorCode error = platform::path_kind(path, kind); error != 0)
+    throw_io_error("Nie można sprawdzić pliku " + quoted(path), error);
+  return kind == platform::PathKind::Regular;
 }
 
 std::size_t file_name_start(const std::string& path) {
   std::size_t start = path.size();
-  while (start > 0 && !is_separator(path[start - 1])) --start;
+  while (start > 0 && !platform::is_separator(path[start - 1])) --start;
   return start;
 }
 
@@ -68,29 +33,24 @@ std::string folder_of(const std::string& path) {
 
 InputFile::InputFile(const std::string& path, std::size_t buffer_size)
     : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)) {
-  // Not blocking, so that a pipe put in the file's place cannot stall the open.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd_ < 0) throw_io_error("Nie można otworzyć pliku " + quoted(path), errno);
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) {
-    const int error = errno;
-    ::close(fd_);
+  platform::OpenedSource opened;
+  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
     throw_io_error("Nie można otworzyć pliku " + quoted(path), error);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd_);
+  if (!opened.regular) {
+    platform::close_file(opened.file);
     throw IoError("Nie można otworzyć pliku " + quoted(path) + ": to nie jest zwykły plik.");
   }
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  file_ = opened.file;
+  size_ = opened.size;
   end_ = size_;
-  identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  identity_ = opened.identity;
   // Spare bytes past the end, so that short names can be read a word at a time.
   buffer_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
 }
 
 InputFile::~InputFile() {
   worker_.wait();  // before the blocks it reads into go
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ != platform::kNoFile) platform::close_file(file_);
 }
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
@@ -99,7 +59,7 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
     worker_.wait_for(next.ticket);
     next.started = false;
-    const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<ssize_t>(next.bytes, 0));
+    const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0));
     if (position >= next.position && position < next_end && (position + wanted <= next_end || next_end >= size_)) {
       std::swap(buffer_, next.data);  // what is wanted has been read already
       got.position = next.position;
@@ -113,8 +73,7 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   }
   if (got.position > position) {  // not read ahead (or that read failed: it is tried again here)
     got.position = position;
-    got.bytes = read_block(buffer_.get(), position);
-    got.error = errno;
+    got.bytes = read_block(buffer_.get(), position, got.error);
   }
   if (got.bytes < 0) throw_io_error("Błąd odczytu pliku " + quoted(path_), got.error);
   if (got.bytes == 0)
@@ -154,8 +113,7 @@ void InputFile::read_ahead() {
     ahead.ticket = worker_.start([this, &ahead, after_job, base] {
       if (!after_job) check_state_ = base;
       const std::uint64_t block = ahead.position;
-      ahead.bytes = read_block(ahead.data.get(), block);
-      ahead.error = errno;
+      ahead.bytes = read_block(ahead.data.get(), block, ahead.error);
       CheckState& state = check_state_;
       if (!state.known || state.ended) return;
       if (ahead.bytes <= 0 || state.checked < block || state.checked - block >= static_cast<std::uint64_t>(ahead.bytes)) {
@@ -195,12 +153,8 @@ std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, b
   return length;
 }
 
-ssize_t InputFile::read_block(unsigned char* into, std::uint64_t position) const {
-  ssize_t got;
-  do {
-    got = ::pread(fd_, into, capacity_, static_cast<off_t>(position));
-  } while (got < 0 && errno == EINTR);
-  return got;
+std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const {
+  return platform::read_at(file_, into, capacity_, position, error);
 }
 
 void InputFile::check_buffer() {
@@ -250,25 +204,20 @@ InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
 }
 
 void InputFile::close() {
-  if (fd_ < 0) return;
+  if (file_ == platform::kNoFile) return;
   worker_.wait();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw_io_error("Błąd przy zamykaniu pliku " + quoted(path_), errno);
+  const platform::FileHandle file = file_;
+  file_ = platform::kNoFile;
+  if (const platform::ErrorCode error = platform::close_file(file); error != 0)
+    throw_io_error("Błąd przy zamykaniu pliku " + quoted(path_), error);
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_size)
     : path_(path), capacity_(buffer_size) {
   std::string folder = folder_of(path);
-  if (!is_separator(folder.back())) folder += '/';
-  temporary_ = folder + ".torvane-XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) throw_io_error("Nie można utworzyć pliku " + quoted(path), errno);
-  if (::fchmod(fd_, usual_file_mode()) != 0) {
-    const int error = errno;
-    discard();
+  if (!platform::is_separator(folder.back())) folder += '/';
+  if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_, file_); error != 0)
     throw_io_error("Nie można utworzyć pliku " + quoted(path), error);
-  }
   buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
@@ -277,12 +226,12 @@ AtomicOutputFile::~AtomicOutputFile() { discard(); }
 void AtomicOutputFile::discard() noexcept {
   worker_.wait();
   syncer_.wait();
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+  if (file_ != platform::kNoFile) {
+    platform::close_file(file_);
+    file_ = platform::kNoFile;
   }
   if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
+    platform::remove_file(temporary_);
     temporary_.clear();
   }
 }
@@ -304,22 +253,8 @@ void AtomicOutputFile::rewind() {
   synced_ = 0;
   used_ = 0;
   written_ = 0;
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
-    throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
-}
-
-int AtomicOutputFile::write_block(const char* data, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd_, data + done, size - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (put == 0) return ENOSPC;
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
+  if (const platform::ErrorCode error = platform::make_empty(file_); error != 0)
+    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
 }
 
 void AtomicOutputFile::finish_writing() {
@@ -341,13 +276,14 @@ void AtomicOutputFile::flush_buffer() {
   const std::uint64_t at = written_;
   written_ += size;
   used_ = 0;
-  worker_.start([this, size] { write_error_ = write_block(spare_.get(), size); });
+  worker_.start([this, size] { write_error_ = platform::write_all(file_, spare_.get(), size); });
   // Now and then, what is written so far is put on the disk beside the
   // conversion, so that the sync at the end has little left to do.
   if (written_ - synced_ >= kSyncEvery && syncer_.idle()) {
     synced_ = at;  // the blocks before this one are written out
     syncer_.start([this] {
-      if (::fdatasync(fd_) != 0 && sync_error_ == 0) sync_error_ = errno;
+      if (const platform::ErrorCode error = platform::sync_data(file_); error != 0 && sync_error_ == 0)
+        sync_error_ = error;
     });
   }
 }
@@ -358,12 +294,14 @@ void AtomicOutputFile::commit() {
   syncer_.wait();
   // A sync's failure is told only once: one beside the conversion counts too.
   if (sync_error_ != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), sync_error_);
-  if (::fdatasync(fd_) != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw_io_error("Błąd zapisu pliku " + quoted(path_), errno);
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-    throw_io_error("Nie można zapisać pliku " + quoted(path_), errno);
+  if (const platform::ErrorCode error = platform::sync_data(file_); error != 0)
+    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+  const platform::FileHandle file = file_;
+  file_ = platform::kNoFile;
+  if (const platform::ErrorCode error = platform::close_file(file); error != 0)
+    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+  if (const platform::ErrorCode error = platform::replace_file(temporary_, path_); error != 0)
+    throw_io_error("Nie można zapisać pliku " + quoted(path_), error);
   temporary_.clear();
 }
 

@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include <sys/types.h>
-
 #include "engine/encoding.h"
+#include "engine/platform.h"
 #include "engine/worker.h"
 
 namespace engine {
@@ -19,13 +18,6 @@ namespace engine {
 /// file or folder does not exist. Any other failure of the test (no right to
 /// look into a folder, a name that is too long) throws IoError.
 bool regular_file_exists(const std::string& path);
-
-/// What identifies a file on this system, whatever name reaches it.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 /// A regular file opened for reading, read through a buffer at any position.
 /// Its content ends at the first Ctrl-Z (byte 26), or at its end: no byte
@@ -98,7 +90,7 @@ class InputFile {
   /// Reads a block that holds `position` and, unless the file ends first,
   /// the `wanted` bytes from it.
   void read_raw(std::uint64_t position, std::size_t wanted);
-  ssize_t read_block(unsigned char* into, std::uint64_t position) const;
+  std::int64_t read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const;
   void check_buffer();
 
   void read_ahead();
@@ -119,13 +111,13 @@ class InputFile {
   /// character cut by the block's end, or to its end.
   static std::size_t checked_to(const BlockCheck& check, std::size_t length, bool utf8);
 
-  // A block read beside the conversion: where it starts, what pread() gave,
+  // A block read beside the conversion: where it starts, what reading gave,
   // the error it left, its check, and the worker's number for the job.
   struct ReadAhead {
     std::unique_ptr<unsigned char[]> data;
     std::uint64_t position = ~std::uint64_t{0};
-    ssize_t bytes = 0;
-    int error = 0;
+    std::int64_t bytes = 0;
+    platform::ErrorCode error = 0;
     BlockCheck check;
     std::uint64_t ticket = 0;
     bool started = false;
@@ -141,7 +133,7 @@ class InputFile {
   };
 
   std::string path_;
-  int fd_ = -1;
+  platform::FileHandle file_ = platform::kNoFile;
   std::uint64_t size_ = 0;
   FileIdentity identity_;
   std::unique_ptr<unsigned char[]> buffer_;
@@ -158,12 +150,6 @@ class InputFile {
   BlockCheck ready_check_;  // the check of the block in buffer_, when it was read ahead
   Worker worker_;  // last: it ends before what its jobs use
 };
-
-/// The identity of the file that `path` reaches, or none when nothing does.
-bool identity_of(const std::string& path, FileIdentity& out);
-
-/// True when `path` itself (not what a link at it points to) is a folder.
-bool is_directory(const std::string& path);
 
 /// A new file that takes the place of `path` only once it is complete: the
 /// bytes go to a uniquely named temporary file in the same folder, which
@@ -197,22 +183,21 @@ class AtomicOutputFile {
  private:
   void flush_buffer();
   void finish_writing();
-  int write_block(const char* data, std::size_t size) const;
   void discard() noexcept;
 
   std::string path_;
   std::string temporary_;
-  int fd_ = -1;
+  platform::FileHandle file_ = platform::kNoFile;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;  // bytes handed to the worker
   std::unique_ptr<char[]> spare_;  // the block the worker writes out
-  int write_error_ = 0;            // what the worker's last write left
+  platform::ErrorCode write_error_ = 0;  // what the worker's last write left
   /// Written out this far, the file is synced beside the conversion.
   static constexpr std::uint64_t kSyncEvery = 1 << 20;
   std::uint64_t synced_ = 0;  // bytes a sync has been started for
-  int sync_error_ = 0;        // what the first failed sync left
+  platform::ErrorCode sync_error_ = 0;  // what the first failed sync left
   Worker worker_;             // the workers last: they end before what their jobs use
   Worker syncer_;
 };

@@ -14,16 +14,12 @@ class IoError : public std::runtime_error {
   explicit IoError(const std::string& text) : std::runtime_error(text) {}
 };
 
-/// The system's reason for error number `error_number`, in Polish words
-/// ("brak miejsca na dysku").
-std::string reason_text(int error_number);
-
 /// `"` + path + `"`, as every message quotes a file.
 std::string quoted(const std::string& path);
 
-/// Throws an IoError whose text is `what` + ": " + the reason for
-/// `error_number` + ".".
-[[noreturn]] void throw_io_error(const std::string& what, int error_number);
+/// Throws an IoError whose text is `what` + ": " + the system's reason for
+/// `error` (errno, or a Windows error code) in Polish + ".".
+[[noreturn]] void throw_io_error(const std::string& what, int error);
 
 }  // namespace engine
 

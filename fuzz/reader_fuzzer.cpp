@@ -13,6 +13,7 @@
 #include "engine/encoding.h"
 #include "engine/file.h"
 #include "engine/line_builder.h"
+#include "tests/source_scan.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool utf8 = false;
   {
     engine::InputFile whole(path);
-    utf8 = engine::scan_source(whole).utf8;
+    utf8 = test_support::scan_source(whole).utf8;
   }
   std::vector<std::string> lines[3];
   for (int pass = 0; pass < 3; ++pass) {
@@ -51,25 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : engine::InputFile::kSmallestBuffer + size % 61);
     using Encoding = engine::AdifReader::Encoding;
     engine::AdifReader reader(input, pass < 2 ? Encoding::Undecided : utf8 ? Encoding::Utf8 : Encoding::Windows1250);
-    engine::Record record;
     std::uint64_t last = 0;
-    for (;;) {
-      const bool got = reader.next(record);
-      if (reader.take_restart()) {
-        lines[pass].clear();
-        last = 0;
-      }
-      if (!got) break;
-      if (reader.position() < last || reader.position() > input.end() || input.end() > size)
-        fail("reader went astray");
-      last = reader.position();
-      for (std::size_t i = 0; i < engine::kFieldCount; ++i)
-        if (record.value(i).size() > engine::kMaxValueBytes) fail("value too long");
-      const std::string line = engine::build_line(record);
-      if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
-      if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
-      lines[pass].push_back(line);
-    }
+    reader.read_all(
+        [&](const engine::Record& record) {
+          if (reader.position() < last || reader.position() > input.end() || input.end() > size)
+            fail("reader went astray");
+          last = reader.position();
+          for (std::size_t i = 0; i < engine::kFieldCount; ++i)
+            if (record.value(i).size() > engine::kMaxValueBytes) fail("value too long");
+          const std::string line = engine::build_line(record);
+          if (line.size() != engine::kLineLength) fail("line is not 88 bytes");
+          if (line.find_first_of("\r\n", 0) != std::string::npos) fail("line end inside a line");
+          lines[pass].push_back(line);
+        },
+        [&] {
+          lines[pass].clear();
+          last = 0;
+        });
   }
   if (lines[0] != lines[1]) fail("the buffer's size changed what was read");
   if (lines[0] != lines[2]) fail("the encoding found while reading is not the whole input's");

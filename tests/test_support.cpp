@@ -20,6 +20,7 @@
 #include "engine/encoding.h"
 #include "engine/file.h"
 #include "engine/line_builder.h"
+#include "tests/source_scan.h"
 
 namespace test_support {
 
@@ -82,16 +83,11 @@ ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size,
   engine::InputFile input(path, buffer_size);
   engine::AdifReader reader(input, encoding);
   ReadResult result;
-  engine::Record record;
-  for (;;) {
-    const bool got = reader.next(record);
-    if (reader.take_restart()) result.records.clear();
-    if (!got) break;
-    result.records.push_back(record);
-  }
+  reader.read_all([&](const engine::Record& record) { result.records.push_back(record); },
+                  [&] { result.records.clear(); });
   // The encoding as a check of the whole file alone tells it.
   engine::InputFile again(path, buffer_size);
-  result.utf8 = engine::scan_source(again).utf8;
+  result.utf8 = scan_source(again).utf8;
   return result;
 }
 

@@ -1,0 +1,154 @@
+// The file layer's system calls on POSIX systems.
+#include "engine/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine::platform {
+namespace {
+
+// The permissions a new file gets from open(): 0666 less the umask.
+mode_t usual_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+FileIdentity identity_from(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+ErrorCode path_kind(const std::string& path, PathKind& kind) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return errno;
+    kind = PathKind::Missing;
+    return 0;
+  }
+  kind = S_ISREG(st.st_mode) ? PathKind::Regular : S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+  return 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool identity_of(const std::string& path, FileIdentity& out) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out = identity_from(st);
+  return true;
+}
+
+ErrorCode open_source(const std::string& path, OpenedSource& out) {
+  // Not blocking, so that a pipe put in the file's place cannot stall the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  out.file = fd;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.identity = identity_from(st);
+  out.regular = S_ISREG(st.st_mode);
+  return 0;
+}
+
+std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
+                     ErrorCode& error) {
+  ssize_t got;
+  do {
+    got = ::pread(static_cast<int>(file), into, size, static_cast<off_t>(position));
+  } while (got < 0 && errno == EINTR);
+  error = got < 0 ? errno : 0;
+  return got;
+}
+
+ErrorCode create_unique(const std::string& start, std::string& path, FileHandle& file) {
+  std::string name = start + "XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  if (::fchmod(fd, usual_file_mode()) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return error;
+  }
+  path = name;
+  file = fd;
+  return 0;
+}
+
+ErrorCode write_all(FileHandle file, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(static_cast<int>(file), data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return ENOSPC;
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+ErrorCode sync_data(FileHandle file) { return ::fdatasync(static_cast<int>(file)) == 0 ? 0 : errno; }
+
+ErrorCode make_empty(FileHandle file) {
+  const int fd = static_cast<int>(file);
+  return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno;
+}
+
+ErrorCode close_file(FileHandle file) {
+  // After EINTR the descriptor is gone all the same (Linux): nothing was lost.
+  return ::close(static_cast<int>(file)) == 0 || errno == EINTR ? 0 : errno;
+}
+
+ErrorCode replace_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+std::string reason_text(ErrorCode error) {
+  switch (error) {
+    case ENOENT: return "nie ma takiego pliku ani folderu";
+    case EACCES:
+    case EPERM: return "brak uprawnień";
+    case ENOSPC: return "brak miejsca na dysku";
+    case EDQUOT: return "przekroczony przydział miejsca na dysku";
+    case EFBIG: return "plik przekroczył największy dozwolony rozmiar";
+    case EROFS: return "dysk jest tylko do odczytu";
+    case EIO: return "błąd wejścia/wyjścia urządzenia";
+    case ENAMETOOLONG: return "nazwa pliku jest za długa";
+    case ENOTDIR: return "część ścieżki nie jest folderem";
+    case EISDIR: return "pod tą nazwą jest folder";
+    case ELOOP: return "za dużo dowiązań symbolicznych w ścieżce";
+    case EMFILE:
+    case ENFILE: return "otwartych jest za dużo plików";
+    case ENOMEM: return "brak pamięci";
+    case EBUSY: return "plik lub urządzenie jest zajęte";
+    case ETXTBSY: return "plik jest w użyciu";
+    case EXDEV: return "pliki leżą na różnych dyskach";
+    case EINTR: return "operację przerwano";
+    case ENXIO:
+    case ENODEV: return "nie ma takiego urządzenia";
+    case ESTALE: return "plik zniknął z dysku sieciowego";
+    default: break;
+  }
+  return std::string("błąd systemu (") + std::strerror(error) + ")";
+}
+
+}  // namespace engine::platform
