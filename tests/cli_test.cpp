@@ -52,6 +52,8 @@ TEST(CliTest, UsageAndOptions) {
   }
 }
 
+#ifndef _WIN32
+// (On Windows, a small disk gives the full one: see failure_test.)
 TEST(CliTest, FullDiskIsAFailureAndKeepsTheEarlierLog) {
   TempDir dir;
   const std::string big = test_support::repeated("<CALL:5>Q1XYZ<EOR>\n", 380000);
@@ -65,6 +67,7 @@ TEST(CliTest, FullDiskIsAFailureAndKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")), "old log\r\n");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
+#endif
 
 }  // namespace
 
@@ -72,11 +75,11 @@ namespace {
 
 TEST(CliTest, ExampleLogGivesItsLxt) {
   TempDir dir;
-  write_file(dir.file("log.adi"), read_file(TORVANE_SOURCE_DIR "/examples/log.adi"));
+  write_file(dir.file("log.adi"), read_file(test_support::source_file("examples/log.adi")));
   const auto result = run_adif2lxt({"log.adi"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "12 QSO(s) zapisanych w pliku log.lxt\n");
-  EXPECT_EQ(read_file(dir.file("log.lxt")), read_file(TORVANE_SOURCE_DIR "/examples/log.lxt"));
+  EXPECT_EQ(read_file(dir.file("log.lxt")), read_file(test_support::source_file("examples/log.lxt")));
 }
 
 }  // namespace

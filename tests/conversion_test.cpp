@@ -1,12 +1,17 @@
 #include "engine/conversion.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <gtest/gtest.h>
+#endif
 
 #include "engine/io_error.h"
 #include "tests/test_support.h"
@@ -16,6 +21,7 @@ namespace {
 using test_support::read_file;
 using test_support::RecordingSurroundings;
 using test_support::TempDir;
+using test_support::make_directory;
 using test_support::write_file;
 
 const char* const kTwoRecords =
@@ -54,9 +60,16 @@ TEST(ConversionTest, EmptyPathOnlyTellsTheUser) {
 
 TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
   TempDir dir;
-  ::mkdir(dir.file("folder.adi").c_str(), 0755);
+  make_directory(dir.file("folder.adi"));
+#ifdef _WIN32
+  const char* const names[] = {"none.adi", "folder.adi", "brak/none.adi"};
+  const std::vector<std::string> left{"folder.adi"};
+#else
   ::mkfifo(dir.file("pipe.adi").c_str(), 0644);
-  for (const char* name : {"none.adi", "folder.adi", "pipe.adi"}) {
+  const char* const names[] = {"none.adi", "folder.adi", "pipe.adi"};
+  const std::vector<std::string> left{"folder.adi", "pipe.adi"};
+#endif
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     RecordingSurroundings surroundings;
     const std::string path = dir.file(name);
@@ -65,7 +78,7 @@ TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
     EXPECT_EQ(surroundings.calls, (std::vector<std::string>{
                                       "create", "box Błąd|error|Plik \"" + path + "\" nie został znaleziony!", "close"}));
   }
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"folder.adi", "pipe.adi"}));
+  EXPECT_EQ(dir.listing(), left);
 }
 
 TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
@@ -116,6 +129,7 @@ TEST(ConversionTest, HeaderAloneGivesAnEmptyLogAndNoSummary) {
   EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "maximum 28", "show", "position 28", "close"}));
 }
 
+#ifndef _WIN32
 TEST(ConversionTest, NewLogReplacesAnEarlierOneWithUsualPermissions) {
   TempDir dir;
   write_file(dir.file("moj.adi"), kTwoRecords);
@@ -139,17 +153,24 @@ TEST(ConversionTest, NewLogReplacesAnEarlierOneWithUsualPermissions) {
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"elsewhere", "link.adi", "link.lxt", "moj.adi", "moj.lxt"}));
 }
+#endif
 
 TEST(ConversionTest, SourceThatIsItsOwnLogIsRefused) {
   TempDir dir;
   write_file(dir.file("moj.lxt"), kTwoRecords);
-  ::symlink("moj.lxt", dir.file("moj.adi").c_str());    // a link to the log
   write_file(dir.file("b.adi"), kTwoRecords);
-  ::symlink("b.adi", dir.file("b.lxt").c_str());        // the log's name links to the source
-  ::link(dir.file("b.adi").c_str(), dir.file("c.lxt").c_str());
-  ::symlink("c.lxt", dir.file("c.adi").c_str());  // another name of the same file
+  // Another name of the same file.
+  std::filesystem::create_hard_link(test_support::native(dir.file("b.adi")), test_support::native(dir.file("c.lxt")));
+#ifdef _WIN32
+  const char* const names[] = {"moj.lxt", "c.lxt"};
+#else
+  ::symlink("moj.lxt", dir.file("moj.adi").c_str());  // a link to the log
+  ::symlink("b.adi", dir.file("b.lxt").c_str());      // the log's name links to the source
+  ::symlink("c.lxt", dir.file("c.adi").c_str());
+  const char* const names[] = {"moj.lxt", "moj.adi", "b.adi", "c.adi", "c.lxt"};
+#endif
   const auto before = dir.listing();
-  for (const char* name : {"moj.lxt", "moj.adi", "b.adi", "c.adi"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     RecordingSurroundings surroundings;
     try {
@@ -170,7 +191,7 @@ TEST(ConversionTest, SourceThatIsItsOwnLogIsRefused) {
 TEST(ConversionTest, FolderAtTheLogsNameIsAnError) {
   TempDir dir;
   write_file(dir.file("moj.adi"), kTwoRecords);
-  ::mkdir(dir.file("moj.lxt").c_str(), 0755);
+  make_directory(dir.file("moj.lxt"));
   RecordingSurroundings surroundings;
   EXPECT_THROW(
       {
@@ -187,6 +208,7 @@ TEST(ConversionTest, FolderAtTheLogsNameIsAnError) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
+#ifndef _WIN32
 // Runs a conversion in a child process whose files may grow to `limit` bytes;
 // gives back what the surroundings saw and the error, one line each.
 std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
@@ -232,5 +254,6 @@ TEST(ConversionTest, FullDiskKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")), "old log\r\n");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
+#endif
 
 }  // namespace

@@ -1,12 +1,18 @@
 // What a user meets when something goes wrong: the message, adif2lxt's exit
 // status, and that nothing was lost (the source, an earlier log, the folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <functional>
-#include <gtest/gtest.h>
-#include <random>
+#endif
 
 #include "engine/conversion.h"
 #include "engine/io_error.h"
@@ -17,6 +23,7 @@ namespace {
 using test_support::read_file;
 using test_support::RecordingSurroundings;
 using test_support::run_adif2lxt;
+using test_support::make_directory;
 using test_support::TempDir;
 using test_support::write_file;
 
@@ -36,16 +43,22 @@ std::string with_folder(std::string text, const std::string& folder) {
 }
 
 TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
   const FailureCase cases[] = {
       {"log's name taken by a folder",
        [](const TempDir& d) {
          write_file(d.file("moj.adi"), kLog);
-         ::mkdir(d.file("moj.lxt").c_str(), 0755);
+         make_directory(d.file("moj.lxt"));
        },
        "moj.adi", "Błąd: Nie można zapisać pliku \"moj.lxt\": pod tą nazwą jest folder.\n"},
       {"source is its own log", [](const TempDir& d) { write_file(d.file("moj.lxt"), kLog); }, "moj.lxt",
        "Błąd: Plik \"moj.lxt\" jest zarazem plikiem logu \"moj.lxt\": zapis logu zniszczyłby dane źródłowe. Plik "
        "pozostał bez zmian; nadaj mu inną nazwę.\n"},
+#ifndef _WIN32
       {"source links to its log",
        [](const TempDir& d) {
          write_file(d.file("moj.lxt"), kLog);
@@ -54,11 +67,12 @@ TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
        "moj.adi",
        "Błąd: Plik \"moj.adi\" jest zarazem plikiem logu \"moj.lxt\": zapis logu zniszczyłby dane źródłowe. Plik "
        "pozostał bez zmian; nadaj mu inną nazwę.\n"},
-      {"source is a folder", [](const TempDir& d) { ::mkdir(d.file("logi.adi").c_str(), 0755); }, "logi.adi",
-       "Błąd: Plik \"logi.adi\" nie został znaleziony!\n"},
-      {"source is a device", [](const TempDir&) {}, "/dev/zero", "Błąd: Plik \"/dev/zero\" nie został znaleziony!\n"},
       {"source is a pipe", [](const TempDir& d) { ::mkfifo(d.file("rura.adi").c_str(), 0644); }, "rura.adi",
        "Błąd: Plik \"rura.adi\" nie został znaleziony!\n"},
+#endif
+      {"source is a folder", [](const TempDir& d) { make_directory(d.file("logi.adi")); }, "logi.adi",
+       "Błąd: Plik \"logi.adi\" nie został znaleziony!\n"},
+      {"source is a device", [](const TempDir&) {}, device, "Błąd: Plik \"" + device + "\" nie został znaleziony!\n"},
       {"no such file", [](const TempDir&) {}, "brak.adi", "Błąd: Plik \"brak.adi\" nie został znaleziony!\n"},
       {"path longer than the system allows", [](const TempDir&) {}, std::string(5000, 'x') + ".adi",
        "Błąd: Nie można sprawdzić pliku \"" + std::string(5000, 'x') + ".adi\": nazwa pliku jest za długa.\n"},
@@ -82,6 +96,8 @@ TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
   }
 }
 
+#ifndef _WIN32
+// (On Windows no other program can write the source while it is converted.)
 TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
   TempDir dir;
   const std::string big = test_support::repeated(kLog, 3000000);
@@ -108,6 +124,7 @@ TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
+#ifndef _WIN32
 TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
   TempDir dir;
   ::mkdir(dir.file("archiwum").c_str(), 0755);
@@ -140,10 +157,17 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
+#endif
+#endif
 
 TEST(FailureTest, AwkwardPathsAreUsedAsTheyAre) {
+#ifdef _WIN32
+  const char* const names[] = {"log z spacją.adi", "Łączności żółte.adi", "log & 100% ^.adi", "-log.adi",
+                               "log (kopia) [2].adi"};
+#else
   const char* const names[] = {"log z spacją.adi", "log \"cytat\".adi", "log\nz nową linią.adi", "log\xff\xfe.adi",
                                "-log.adi"};
+#endif
   for (const char* name : names) {
     SCOPED_TRACE(name);
     TempDir dir;
@@ -181,5 +205,128 @@ TEST(FailureTest, HugeFieldAndRandomBytesGiveWholeLines) {
     ASSERT_EQ(noise_log.substr(at, 88).find_first_of("\r\n"), std::string::npos) << "line " << at / 90;
   }
 }
+
+#ifdef _WIN32
+// What other programs and the disk do to a run on Windows.
+
+HANDLE open_shared(const std::string& path, DWORD access, DWORD sharing) {
+  return ::CreateFileW(test_support::native(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+TEST(WindowsFailureTest, LogHeldOpenByAnotherProgramIsToldAndKept) {
+  const struct {
+    const char* name;
+    DWORD sharing;
+  } cases[] = {{"no sharing", 0}, {"read sharing", FILE_SHARE_READ}, {"read and write sharing", FILE_SHARE_READ | FILE_SHARE_WRITE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("moj.adi"), kLog);
+    write_file(dir.file("moj.lxt"), kEarlierLog);
+    const HANDLE held = open_shared(dir.file("moj.lxt"), GENERIC_READ, c.sharing);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto result = run_adif2lxt({"moj.adi"}, dir.path());
+    ::CloseHandle(held);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "Błąd: Nie można zapisać pliku \"moj.lxt\": plik jest otwarty w innym programie (np. w programie do "
+              "prowadzenia logu); zamknij ten program i spróbuj ponownie.\n");
+    EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+    // Once the other program lets go, the log is written.
+    EXPECT_EQ(run_adif2lxt({"moj.adi"}, dir.path()).status, 0);
+    EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 180u);
+  }
+}
+
+TEST(WindowsFailureTest, SourceBeingWrittenByAnotherProgramIsTold) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  write_file(dir.file("moj.lxt"), kEarlierLog);
+  const HANDLE writer = open_shared(dir.file("moj.adi"), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  const auto result = run_adif2lxt({"moj.adi"}, dir.path());
+  ::CloseHandle(writer);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Błąd: Nie można otworzyć pliku \"moj.adi\": plik jest otwarty w innym programie (np. w programie do "
+            "prowadzenia logu); zamknij ten program i spróbuj ponownie.\n");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(WindowsFailureTest, ReadOnlyLogIsKept) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  write_file(dir.file("moj.lxt"), kEarlierLog);
+  ASSERT_NE(::SetFileAttributesW(test_support::native(dir.file("moj.lxt")).c_str(), FILE_ATTRIBUTE_READONLY), 0);
+  const auto result = run_adif2lxt({"moj.adi"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Błąd: Nie można zapisać pliku \"moj.lxt\": plik jest tylko do odczytu (ten atrybut można zdjąć we "
+            "właściwościach pliku).\n");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(WindowsFailureTest, PolishAndLongPathsConvert) {
+  TempDir dir;
+  const std::string polish = "Łączności źródłowe";
+  const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+  make_directory(dir.file(polish));
+  make_directory(dir.file(std::string(100, 'a')));
+  make_directory(dir.file(std::string(100, 'a') + "/" + std::string(100, 'b')));
+  make_directory(dir.file(deep));
+  const struct {
+    const char* name;
+    std::string source;  // in the test's folder
+    std::string log;
+  } cases[] = {
+      {"Polish letters", polish + "/żółw ęą.adi", polish + "/żółw ęą.lxt"},
+      {"longer than 260 characters", deep + "/moj.adi", deep + "/moj.lxt"},
+      {"longer than 260 characters, backslashes", std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\" +
+                                                      std::string(100, 'c') + "\\drugi.adi",
+       deep + "/drugi.lxt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir.file(c.source), kLog);
+    write_file(dir.file(c.log), kEarlierLog);
+    for (const std::string& argument : {c.source, dir.file(c.source)}) {  // relative and absolute
+      const auto result = run_adif2lxt({argument}, dir.path());
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out, "2 QSO(s) zapisanych w pliku " + engine::output_name_for(argument) + "\n");
+      EXPECT_EQ(read_file(dir.file(c.log)).size(), 180u);
+    }
+  }
+  const auto result = run_adif2lxt({deep + "/brak.adi"}, dir.path());
+  EXPECT_EQ(result.err, "Błąd: Plik \"" + deep + "/brak.adi\" nie został znaleziony!\n");
+}
+
+// The disk: a small filesystem that ./run-tests maps as a Wine drive and
+// names in TORVANE_SMALL_DISK.
+TEST(WindowsFailureTest, FullDiskKeepsTheEarlierLog) {
+  const char* disk = std::getenv("TORVANE_SMALL_DISK");
+  ASSERT_TRUE(disk != nullptr && *disk != 0) << "TORVANE_SMALL_DISK names no small disk: run the tests through ./run-tests";
+  const std::string folder = std::string(disk) + "pelny-" + std::to_string(::GetCurrentProcessId());
+  make_directory(folder);
+  const std::string big = test_support::repeated("<CALL:5>Q1XYZ<EOR>\n", 380000);  // a log of 1.8 MB
+  write_file(folder + "/moj.adi", big);
+  write_file(folder + "/moj.lxt", "old log\r\n");
+  const auto result = run_adif2lxt({"moj.adi"}, folder);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Błąd: Błąd zapisu pliku \"moj.lxt\": brak miejsca na dysku.\n");
+  EXPECT_EQ(read_file(folder + "/moj.adi"), big);
+  EXPECT_EQ(read_file(folder + "/moj.lxt"), "old log\r\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(test_support::native(folder)))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 2u);
+  std::filesystem::remove_all(test_support::native(folder));
+}
+#endif
 
 }  // namespace

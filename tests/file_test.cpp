@@ -1,9 +1,13 @@
 #include "engine/file.h"
 
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
+#endif
 
 #include "engine/io_error.h"
 #include "tests/test_support.h"
@@ -68,6 +72,27 @@ TEST(InputFileTest, BlocksReadAheadGiveTheFileAsItIs) {
   EXPECT_TRUE(input.is_utf8());
 }
 
+#ifdef _WIN32
+// Windows keeps other programs from writing the source while it is read:
+// reading it beside the conversion still works.
+TEST(InputFileTest, NoOtherProgramWritesTheSourceWhileItIsRead) {
+  TempDir dir;
+  write_file(dir.file("a"), std::string(100, 'x'));
+  const std::wstring name = test_support::native(dir.file("a")).wstring();
+  engine::InputFile input(dir.file("a"), 16);
+  const HANDLE writer = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  const HANDLE reader = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+  ::CloseHandle(reader);
+  input.close();
+  const HANDLE after = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(after, INVALID_HANDLE_VALUE);
+  ::CloseHandle(after);
+}
+#else
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
   TempDir dir;
   write_file(dir.file("a"), std::string(100, 'x'));
@@ -82,12 +107,26 @@ TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
                                          "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
   }
 }
+#endif
+
+#ifdef _WIN32
+const char* const kDevice = "NUL";
+#else
+const char* const kDevice = "/dev/zero";
+#endif
 
 TEST(InputFileTest, RefusesWhatIsNotARegularFile) {
   TempDir dir;
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
   EXPECT_THROW(engine::InputFile(dir.file("pipe")), engine::IoError);  // and does not wait for a writer
-  EXPECT_THROW(engine::InputFile("/dev/zero"), engine::IoError);
+#endif
+  try {
+    engine::InputFile device(kDevice);
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoError& e) {
+    EXPECT_EQ(std::string(e.what()), std::string("Nie można otworzyć pliku \"") + kDevice + "\": to nie jest zwykły plik.");
+  }
   try {  // as when the file vanishes between the test that it exists and the opening
     engine::InputFile vanished(dir.file("none"));
     ADD_FAILURE() << "no error";
@@ -104,7 +143,7 @@ TEST(FileTest, ExistsOnlyForRegularFiles) {
   EXPECT_FALSE(engine::regular_file_exists(dir.file("none")));
   EXPECT_FALSE(engine::regular_file_exists(dir.file("a/below")));
   EXPECT_FALSE(engine::regular_file_exists(dir.path()));
-  EXPECT_FALSE(engine::regular_file_exists("/dev/zero"));
+  EXPECT_FALSE(engine::regular_file_exists(kDevice));
   try {
     engine::regular_file_exists(std::string(5000, 'n'));
     ADD_FAILURE() << "no error";

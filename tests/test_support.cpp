@@ -2,61 +2,120 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include "engine/adif_reader.h"
 #include "engine/encoding.h"
 #include "engine/file.h"
 #include "engine/line_builder.h"
+#include "engine/utf16.h"
 #include "tests/source_scan.h"
 
 namespace test_support {
 
+std::filesystem::path native(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::path(engine::to_utf16(path));
+#else
+  return std::filesystem::path(path);
+#endif
+}
+
+namespace {
+
+std::string from_native(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return engine::to_utf8(path.u16string());
+#else
+  return path.string();
+#endif
+}
+
+#ifdef _WIN32
+std::wstring wide(const std::string& text) {
+  const std::u16string u = engine::to_utf16(text);
+  return std::wstring(u.begin(), u.end());
+}
+
+// The folder this test program lies in, where adif2lxt.exe and the examples are.
+std::string program_folder() {
+  std::wstring name(32768, L'\0');
+  name.resize(::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
+  return from_native(std::filesystem::path(name).parent_path());
+}
+#endif
+
+}  // namespace
+
 TempDir::TempDir() {
+#ifdef _WIN32
+  static unsigned counter = 0;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    const std::filesystem::path candidate =
+        base / ("torvane-test-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = from_native(candidate);
+      break;
+    }
+    if (error) throw std::runtime_error("cannot make a folder for the test");
+  }
+#else
   const char* base = std::getenv("TMPDIR");
   std::string templ = std::string(base && *base ? base : "/tmp") + "/torvane-test-XXXXXX";
   if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = templ;
+#endif
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  const std::filesystem::path top = native(path_);
+  std::filesystem::permissions(top, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+#ifdef _WIN32
+  // A read-only file would stay behind.
+  for (auto it = std::filesystem::recursive_directory_iterator(top, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+  std::filesystem::remove_all(top, ignored);
 }
 
 std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
 
 std::vector<std::string> TempDir::listing() const {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(path_.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(native(path_), error))
+    names.push_back(from_native(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(native(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+void make_directory(const std::string& path) { std::filesystem::create_directory(native(path)); }
 
 std::string repeated(const std::string& text, std::size_t size) {
   std::string result;
@@ -64,16 +123,30 @@ std::string repeated(const std::string& text, std::size_t size) {
   return result;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(native(path), error);
+}
 
-bool is_directory(const std::string& path) { return std::filesystem::is_directory(path); }
+bool is_directory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(native(path), error);
+}
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(native(path), std::ios::binary);
   if (!in) return "<missing>";
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string source_file(const std::string& name) {
+#ifdef _WIN32
+  return program_folder() + "\\" + name;
+#else
+  return std::string(TORVANE_SOURCE_DIR) + "/" + name;
+#endif
 }
 
 namespace {
@@ -151,6 +224,70 @@ void RecordingSurroundings::message_box(const std::string& text, const std::stri
   calls.push_back("box " + caption + "|" + (icon == engine::Icon::Error ? "error" : "information") + "|" + text);
 }
 
+#ifdef _WIN32
+namespace {
+
+// One argument as a Windows program's start-up code splits it off again.
+std::wstring quoted_argument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE inheritable_output(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
+                           std::uint64_t file_size_limit) {
+  if (file_size_limit != 0) throw std::logic_error("no file size limit on Windows");
+  const std::string stem = folder + "/../adif2lxt-" + std::to_string(::GetCurrentProcessId());
+  const std::wstring program = wide(program_folder() + "\\adif2lxt.exe");
+  std::wstring command_line = quoted_argument(program);
+  for (const std::string& argument : arguments) command_line += L" " + quoted_argument(wide(argument));
+  CommandResult result;
+  const HANDLE out = inheritable_output(stem + ".out");
+  const HANDLE err = inheritable_output(stem + ".err");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       wide(folder).c_str(), &startup, &process) != 0) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    result.status = static_cast<int>(code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  result.out = read_file(stem + ".out");
+  result.err = read_file(stem + ".err");
+  std::filesystem::remove(native(stem + ".out"));
+  std::filesystem::remove(native(stem + ".err"));
+  return result;
+}
+#else
 CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
                            std::uint64_t file_size_limit) {
   const std::string out_path = folder + "/../adif2lxt-" + std::to_string(::getpid()) + ".out";
@@ -184,6 +321,7 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   ::unlink(err_path.c_str());
   return result;
 }
+#endif
 
 }  // namespace test_support
 

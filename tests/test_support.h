@@ -2,6 +2,7 @@
 #define TORVANE_TESTS_TEST_SUPPORT_H
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,12 +35,19 @@ class TempDir {
   std::string path_;
 };
 
+/// `path` (UTF-8) as the standard library's file functions take it.
+std::filesystem::path native(const std::string& path);
+
 void write_file(const std::string& path, const std::string& bytes);
+void make_directory(const std::string& path);
 /// `text` repeated until the result holds at least `size` bytes.
 std::string repeated(const std::string& text, std::size_t size);
 bool exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string read_file(const std::string& path);
+/// A file of the project's own, such as "examples/log.adi" (on Windows the
+/// build puts a copy beside the test programs).
+std::string source_file(const std::string& name);
 
 /// The records an ADIF text gives, and the encoding a check of the whole file finds.
 struct ReadResult {
@@ -73,6 +81,7 @@ class RecordingSurroundings : public engine::Surroundings {
 };
 
 /// Runs adif2lxt with `arguments` in `folder`; stdout and stderr are caught.
+/// A file size limit (POSIX only) makes a write fail as on a full disk.
 struct CommandResult {
   int status = -1;
   std::string out;

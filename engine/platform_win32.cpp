@@ -1,0 +1,276 @@
+// The file layer's system calls on Windows: the ...W functions only, every
+// path turned from UTF-8 into UTF-16 and made absolute in the \\?\ form, so
+// that no name is cut at 260 characters.
+#include "engine/platform.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "engine/utf16.h"
+
+namespace engine::platform {
+namespace {
+
+std::wstring wide(std::string_view text) {
+  const std::u16string u = to_utf16(text);
+  return std::wstring(u.begin(), u.end());
+}
+
+bool starts_with(const std::wstring& text, std::wstring_view start) { return text.rfind(start, 0) == 0; }
+
+// `path` as Win32 takes it: absolute (GetFullPathNameW also turns "/" into
+// "\" and drops "." and ".."), with the \\?\ start that lifts the limit of
+// 260 characters. A device ("NUL", "\\.\COM1") stays a device name.
+std::wstring system_path(const std::string& path) {
+  std::wstring name = wide(path);
+  if (name.empty() || starts_with(name, L"\\\\?\\") || starts_with(name, L"\\\\.\\")) return name;
+  DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  size = ::GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (size == 0 || size >= full.size()) return name;
+  full.resize(size);
+  if (starts_with(full, L"\\\\?\\") || starts_with(full, L"\\\\.\\")) return full;
+  if (starts_with(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
+  return L"\\\\?\\" + full;
+}
+
+bool is_device(const std::wstring& name) { return starts_with(name, L"\\\\.\\"); }
+
+// Windows holds no name longer than 255 characters, nor a path longer than
+// 32,767; it would only say that no such file exists.
+bool too_long(const std::wstring& name) {
+  if (name.size() > 32767) return true;
+  std::size_t start = 0;
+  for (std::size_t end; (end = name.find(L'\\', start)) != std::wstring::npos; start = end + 1)
+    if (end - start > 255) return true;
+  return name.size() - start > 255;
+}
+
+HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+FileIdentity identity_from(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+ErrorCode last_error() { return static_cast<ErrorCode>(::GetLastError()); }
+
+// Six characters for a temporary file's name that another run is unlikely to
+// pick at the same moment; the exclusive creation is what makes it safe.
+std::string random_suffix() {
+  static LONG counter = 0;
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^
+                    (static_cast<std::uint64_t>(::InterlockedIncrement(&counter)) * 0x9E3779B97F4A7C15ULL);
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDULL;
+    x ^= x >> 33;
+    suffix += kLetters[x % (sizeof kLetters - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+ErrorCode path_kind(const std::string& path, PathKind& kind) {
+  const std::wstring name = system_path(path);
+  if (too_long(name)) return ERROR_FILENAME_EXCED_RANGE;
+  if (is_device(name)) {
+    kind = PathKind::Other;
+    return 0;
+  }
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    switch (const DWORD error = ::GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:  // a name Windows cannot hold ("a?b.adi") names no file
+      case ERROR_DIRECTORY:
+      case ERROR_BAD_NETPATH:
+      case ERROR_BAD_NET_NAME:
+        kind = PathKind::Missing;
+        return 0;
+      default:
+        return static_cast<ErrorCode>(error);
+    }
+  }
+  kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Directory : PathKind::Regular;
+  return 0;
+}
+
+bool is_directory(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(system_path(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool identity_of(const std::string& path, FileIdentity& out) {
+  // No access asked for, every sharing allowed: only the file's identity is read.
+  const HANDLE file = ::CreateFileW(system_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+  ::CloseHandle(file);
+  if (known) out = identity_from(info);
+  return known;
+}
+
+ErrorCode open_source(const std::string& path, OpenedSource& out) {
+  // Others may read the file while it is converted, but not write it.
+  const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return last_error();
+  out.file = reinterpret_cast<FileHandle>(file);
+  out.regular = false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(file) != FILE_TYPE_DISK) return 0;
+  if (::GetFileInformationByHandle(file, &info) == 0) {
+    const ErrorCode error = last_error();
+    ::CloseHandle(file);
+    out.file = kNoFile;
+    return error;
+  }
+  out.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  out.identity = identity_from(info);
+  out.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return 0;
+}
+
+std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
+                     ErrorCode& error) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(position);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  DWORD got = 0;
+  const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  error = 0;
+  if (::ReadFile(handle_of(file), into, wanted, &got, &at) == 0) {
+    const DWORD failure = ::GetLastError();
+    if (failure == ERROR_HANDLE_EOF) return 0;
+    error = static_cast<ErrorCode>(failure);
+    return -1;
+  }
+  return got;
+}
+
+ErrorCode create_unique(const std::string& start, std::string& path, FileHandle& file) {
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = start + random_suffix();
+    // No sharing: no other program opens it while it is written.
+    const HANDLE created = ::CreateFileW(system_path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      path = name;
+      file = reinterpret_cast<FileHandle>(created);
+      return 0;
+    }
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
+      return static_cast<ErrorCode>(error);
+  }
+}
+
+ErrorCode write_all(FileHandle file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD part = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (::WriteFile(handle_of(file), data, part, &put, nullptr) == 0) return last_error();
+    if (put == 0) return ERROR_DISK_FULL;
+    data += put;
+    size -= put;
+  }
+  return 0;
+}
+
+ErrorCode sync_data(FileHandle file) { return ::FlushFileBuffers(handle_of(file)) != 0 ? 0 : last_error(); }
+
+ErrorCode make_empty(FileHandle file) {
+  LARGE_INTEGER start{};
+  if (::SetFilePointerEx(handle_of(file), start, nullptr, FILE_BEGIN) == 0) return last_error();
+  return ::SetEndOfFile(handle_of(file)) != 0 ? 0 : last_error();
+}
+
+ErrorCode close_file(FileHandle file) { return ::CloseHandle(handle_of(file)) != 0 ? 0 : last_error(); }
+
+ErrorCode replace_file(const std::string& from, const std::string& to) {
+  const std::wstring target = system_path(to);
+  // A log made read-only is kept so, as Windows keeps such files: the user
+  // takes the attribute off to have it replaced.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return ERROR_FILE_READ_ONLY;
+  if (::MoveFileExW(system_path(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    return 0;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+    // Refused: because another program holds the log open (Windows says
+    // "access denied" then), or for want of rights? Asking for the right to
+    // delete it, with every sharing allowed, tells.
+    const HANDLE probe = ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_SHARING_VIOLATION) return ERROR_SHARING_VIOLATION;
+    } else {
+      ::CloseHandle(probe);
+    }
+  }
+  return static_cast<ErrorCode>(error);
+}
+
+void remove_file(const std::string& path) noexcept { ::DeleteFileW(system_path(path).c_str()); }
+
+std::string reason_text(ErrorCode error) {
+  switch (static_cast<DWORD>(error)) {
+    case ERROR_FILE_NOT_FOUND: return "nie ma takiego pliku ani folderu";
+    case ERROR_PATH_NOT_FOUND: return "nie ma takiego folderu";
+    case ERROR_ACCESS_DENIED: return "brak uprawnień";
+    case ERROR_SHARING_VIOLATION:
+      return "plik jest otwarty w innym programie (np. w programie do prowadzenia logu); zamknij ten program i "
+             "spróbuj ponownie";
+    case ERROR_LOCK_VIOLATION:
+      return "inny program zablokował część pliku; zamknij ten program i spróbuj ponownie";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "brak miejsca na dysku";
+    case ERROR_FILE_TOO_LARGE: return "plik przekroczył największy dozwolony rozmiar";
+    case ERROR_FILENAME_EXCED_RANGE: return "nazwa pliku jest za długa";
+    case ERROR_INVALID_NAME: return "nazwa pliku jest nieprawidłowa";
+    case ERROR_DIRECTORY: return "część ścieżki nie jest folderem";
+    case ERROR_FILE_READ_ONLY:
+      return "plik jest tylko do odczytu (ten atrybut można zdjąć we właściwościach pliku)";
+    case ERROR_WRITE_PROTECT: return "dysk jest chroniony przed zapisem";
+    case ERROR_NOT_READY: return "urządzenie nie jest gotowe";
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE: return "błąd wejścia/wyjścia urządzenia";
+    case ERROR_TOO_MANY_OPEN_FILES: return "otwartych jest za dużo plików";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "brak pamięci";
+    case ERROR_NOT_SAME_DEVICE: return "pliki leżą na różnych dyskach";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "plik już istnieje";
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return "nie można znaleźć ścieżki sieciowej";
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR: return "połączenie z dyskiem sieciowym zostało przerwane";
+    case ERROR_DEV_NOT_EXIST: return "nie ma takiego urządzenia";
+    case ERROR_OPERATION_ABORTED: return "operację przerwano";
+    default: break;
+  }
+  // The system's own words, in the language of this Windows.
+  wchar_t* text = nullptr;
+  const DWORD size = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string words(text, text + size);
+  if (text != nullptr) ::LocalFree(text);
+  while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' || words.back() == u'.'))
+    words.pop_back();
+  const std::string code = "kod " + std::to_string(static_cast<DWORD>(error));
+  return "błąd systemu (" + (words.empty() ? code : to_utf8(words) + "; " + code) + ")";
+}
+
+}  // namespace engine::platform
