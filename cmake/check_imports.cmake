@@ -1,6 +1,7 @@
 # Fails unless every program in PROGRAMS (a ;-list of .exe files) imports
 # Windows' own DLLs alone, as `objdump -p` lists them.
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAMS=a.exe;b.exe -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
 set(allowed kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll ucrtbase.dll)
 set(failed FALSE)
 foreach(program IN LISTS PROGRAMS)
@@ -15,7 +16,11 @@ foreach(program IN LISTS PROGRAMS)
     string(REPLACE "DLL Name: " "" dll "${line}")
     string(TOLOWER "${dll}" dll)
     list(APPEND dlls ${dll})
-    if(NOT dll IN_LIST allowed AND NOT dll MATCHES "^api-ms-win-crt-.*\\.dll$")
+    set(own FALSE)
+    if(dll IN_LIST allowed OR dll MATCHES "^api-ms-win-crt-")
+      set(own TRUE)
+    endif()
+    if(NOT own)
       message(SEND_ERROR "${program} imports ${dll}, which is not one of Windows' own DLLs")
       set(failed TRUE)
     endif()
