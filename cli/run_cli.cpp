@@ -5,6 +5,7 @@
 #include "cli/console_surroundings.h"
 #include "engine/conversion.h"
 #include "engine/io_error.h"
+#include "front/failure.h"
 
 namespace cli {
 namespace {
@@ -63,11 +64,8 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         status = kFailed;
       else if (result.records == 0)  // the window tells nothing then; here a line says it
         out << engine::summary_text(0, result.output_name) << '\n' << std::flush;
-    } catch (const engine::IoError& e) {
-      console.report_error(e.what());
-      status = kFailed;
-    } catch (const std::exception&) {
-      console.report_error("nieoczekiwany błąd przy konwersji pliku " + engine::quoted(file) + ".");
+    } catch (const std::exception& e) {
+      console.report_error(front::failure_text(e));
       status = kFailed;
     }
   }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "front/version.h"
+
 namespace engine {
 
 class Surroundings;
 
-inline constexpr const char* kVersionText = "Wersja 2.00";
+inline constexpr const char* kVersionText = "Wersja " TORVANE_VERSION;
 inline constexpr const char* kErrorCaption = "Błąd";
 inline constexpr const char* kDoneCaption = "Konwersja zakończona";
 inline constexpr const char* kNoSourceText = "Brak pliku źródłowego!";

@@ -15,19 +15,23 @@
 #include <QUrl>
 
 #include "engine/conversion.h"
+#include "front/layout.h"
+#include "front/texts.h"
 #include "ui/application.h"
 #include "ui/window_font.h"
 
 namespace ui {
 namespace {
 
-const QString kAdifFilter = QStringLiteral("ADIF file (*.ADI)");
-const QString kAllFilter = QStringLiteral("All files (*.*)");
+const QString kAdifFilter = window_text(front::kFileFilters[0].name);
+const QString kAllFilter = window_text(front::kFileFilters[1].name);
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width) {
-  auto* button = new QPushButton(caption, parent);
+void place(QWidget* widget, const front::Box& box) { widget->setGeometry(box.left, box.top, box.width, box.height); }
+
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption, const front::Box& box) {
+  auto* button = new QPushButton(window_text(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(left, top, width, 25);
+  place(button, box);
   button->setAutoDefault(false);
   return button;
 }
@@ -44,26 +48,26 @@ QString dropped_file(const QMimeData* data) {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), surroundings_(this) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));
+  setWindowTitle(window_text(front::kMainTitle));
   setFont(window_font());
-  setFixedSize(414, 114);
+  setFixedSize(front::kMainClient.width, front::kMainClient.height);
   setAcceptDrops(true);
 
-  Label1 = new QLabel(QStringLiteral("Plik  źródłowy"), this);
+  Label1 = new QLabel(window_text(front::kSourceLabel), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->move(32, 8);
+  Label1->move(front::kLabel1.left, front::kLabel1.top);
   Label1->adjustSize();  // as wide as its caption, which must not be clipped
 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(24, 24, 273, 21);
+  place(Edit1, front::kEdit1);
   Edit1->setAcceptDrops(false);  // a dropped file goes to the window, which takes its path
   Edit1->installEventFilter(this);
 
-  Button4 = make_button(this, "Button4", QStringLiteral("Wybierz"), 320, 24, 65);
-  Button1 = make_button(this, "Button1", QStringLiteral("&Start"), 112, 64, 185);
-  Button3 = make_button(this, "Button3", QStringLiteral("&Koniec"), 320, 64, 65);
-  Button2 = make_button(this, "Button2", QStringLiteral("&Info"), 24, 64, 65);
+  Button4 = make_button(this, "Button4", front::kChooseCaption, front::kButton4);
+  Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
+  Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
+  Button2 = make_button(this, "Button2", front::kInfoCaption, front::kButton2);
   setTabOrder(Edit1, Button4);
   setTabOrder(Button4, Button1);
   setTabOrder(Button1, Button3);
@@ -85,15 +89,7 @@ TForm1::TForm1(QWidget* parent)
   Edit1->setFocus();
 }
 
-QString TForm1::info_text() {
-  // One line a piece, with an empty line before the version.
-  return QStringLiteral(
-      "Program ten służy do konwersji danych\n"
-      "zapisanych w formacie ADIF do formatu\n"
-      "wymaganego przez log Brantel.\n"
-      "\n"
-      "Wersja 2.00");
-}
+QString TForm1::info_text() { return window_text(front::info_text()); }
 
 void TForm1::Button4Click() {
   OpenDialog1->setNameFilters({kAdifFilter, kAllFilter});
@@ -127,7 +123,7 @@ void TForm1::Edit1KeyPress(char& key) {
 }
 
 void TForm1::Button2Click() {
-  show_message_box(this, info_text(), QStringLiteral("Informacja o programie Torvane"), engine::Icon::Information);
+  show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), engine::Icon::Information);
 }
 
 void TForm1::Button3click() { QApplication::quit(); }

@@ -3,19 +3,23 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 
+#include "front/layout.h"
+#include "front/texts.h"
+#include "ui/qt_surroundings.h"
 #include "ui/window_font.h"
 
 namespace ui {
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Postęp"));
+  setWindowTitle(window_text(front::kProgressTitle));
   setFont(window_font());
-  setFixedSize(295, 63);
-  move(352, 241);
+  setFixedSize(front::kProgressClient.width, front::kProgressClient.height);
+  move(front::kProgressClient.left, front::kProgressClient.top);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry(16, 24, 265, 16);
+  const front::Box& box = front::kProgressBar1;
+  ProgressBar1->setGeometry(box.left, box.top, box.width, box.height);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);

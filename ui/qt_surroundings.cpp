@@ -5,17 +5,11 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "ui/Unit2.h"
 
 namespace ui {
 namespace {
-
-// How often, at most, the bar is drawn during a run.
-constexpr qint64 kRepaintEveryMs = 25;
 
 bool is_user_input(QEvent::Type type) {
   switch (type) {
@@ -57,19 +51,12 @@ QtSurroundings::~QtSurroundings() { close_progress(); }
 
 void QtSurroundings::create_progress() {
   Form2 = new TForm2();
-  maximum_ = 0;
-  position_ = 0;
-  shift_ = 0;
-  next_pixel_at_ = 0;
-  painted_.invalidate();
-  dirty_ = false;
+  scale_.start();
 }
 
 void QtSurroundings::set_progress_maximum(std::uint64_t maximum) {
-  maximum_ = maximum;
-  shift_ = 0;
-  while ((maximum >> shift_) > static_cast<std::uint64_t>(INT_MAX)) ++shift_;
-  if (Form2) Form2->ProgressBar1->setMaximum(static_cast<int>(maximum >> shift_));
+  scale_.set_maximum(maximum);
+  if (Form2) Form2->ProgressBar1->setMaximum(scale_.bar_maximum());
 }
 
 void QtSurroundings::show_progress() {
@@ -80,26 +67,13 @@ void QtSurroundings::show_progress() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtSurroundings::set_progress_position(std::uint64_t position) {
-  position_ = position;
-  dirty_ = true;
-}
+void QtSurroundings::set_progress_position(std::uint64_t position) { scale_.set_position(position); }
 
 void QtSurroundings::repaint_progress() {
-  if (!Form2 || !dirty_) return;
-  dirty_ = false;
-  // Drawing the bar costs far more than a record: it is drawn when its filled
-  // width changes, at most every kRepaintEveryMs, and always at the end.
-  const bool at_end = position_ >= maximum_;
-  if (position_ < next_pixel_at_ && !at_end) return;
+  if (!Form2) return;
   QProgressBar* bar = Form2->ProgressBar1;
-  const double width = std::max(1, bar->width());
-  const double fraction = maximum_ == 0 ? 1.0 : static_cast<double>(position_) / static_cast<double>(maximum_);
-  const double pixel = std::floor(fraction * width);
-  next_pixel_at_ = static_cast<std::uint64_t>(std::ceil((pixel + 1) / width * static_cast<double>(maximum_)));
-  if (!at_end && painted_.isValid() && painted_.elapsed() < kRepaintEveryMs) return;
-  painted_.start();
-  bar->setValue(static_cast<int>(position_ >> shift_));
+  if (!scale_.redraw_due(bar->width())) return;
+  bar->setValue(scale_.bar_position());
   bar->repaint();
   // The window's own events (exposure, moves); clicks and keys wait, and are
   // swallowed when the run ends.

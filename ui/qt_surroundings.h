@@ -1,18 +1,16 @@
 #ifndef TORVANE_UI_QT_SURROUNDINGS_H
 #define TORVANE_UI_QT_SURROUNDINGS_H
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <string>
 
 #include "engine/surroundings.h"
+#include "front/progress_scale.h"
 #include "ui/Unit2.h"
 
 namespace ui {
-
-
 
 /// The byte path the engine opens for a path typed or chosen in a window.
 std::string path_bytes(const QString& path);
@@ -25,8 +23,7 @@ void show_message_box(QWidget* parent, const QString& text, const QString& capti
 /// A conversion run's surroundings in the windows. While the progress window
 /// is shown no click, key or close request reaches any window: they are
 /// swallowed, so that a run cannot be started twice or its windows closed
-/// under it. The bar is redrawn only when what it shows changes, a few tens
-/// of times a second at most, and it always ends full.
+/// under it. The bar is drawn as front::ProgressScale says.
 class QtSurroundings : public QObject, public engine::Surroundings {
  public:
   explicit QtSurroundings(QWidget* main_window);
@@ -51,14 +48,9 @@ class QtSurroundings : public QObject, public engine::Surroundings {
 
   QWidget* main_window_;
   QPointer<TForm2> Form2;
-  std::uint64_t maximum_ = 0;
-  std::uint64_t position_ = 0;
-  unsigned shift_ = 0;     // positions are shifted right to fit the bar's range
-  std::uint64_t next_pixel_at_ = 0;  // the position that fills one more pixel
-  bool dirty_ = false;
+  front::ProgressScale scale_;
   bool blocking_ = false;
   bool closing_ = false;
-  QElapsedTimer painted_;  // since the bar was last drawn
 };
 
 }  // namespace ui

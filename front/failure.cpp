@@ -1,0 +1,16 @@
+#include "front/failure.h"
+
+#include <new>
+
+#include "engine/io_error.h"
+
+namespace front {
+
+std::string failure_text(const std::exception& error) {
+  if (dynamic_cast<const engine::IoError*>(&error) != nullptr) return error.what();
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return "Za mało pamięci, by dokończyć konwersję. Poprzedni log pozostał bez zmian.";
+  return "Nieoczekiwany błąd programu; konwersję przerwano. Poprzedni log pozostał bez zmian.";
+}
+
+}  // namespace front

@@ -1,0 +1,15 @@
+#include "front/texts.h"
+
+#include "front/version.h"
+
+namespace front {
+
+const char* info_text() {
+  return "Program ten służy do konwersji danych\n"
+         "zapisanych w formacie ADIF do formatu\n"
+         "wymaganego przez log Brantel.\n"
+         "\n"
+         "Wersja " TORVANE_VERSION;
+}
+
+}  // namespace front

@@ -1,0 +1,30 @@
+#ifndef TORVANE_FRONT_TEXTS_H
+#define TORVANE_FRONT_TEXTS_H
+
+// The windows' texts, the same on every toolkit, in UTF-8. "&" marks the
+// access key of a caption.
+namespace front {
+
+inline constexpr const char* kMainTitle = "Konwerter pliku ADIF do formatu logu Brantel";
+inline constexpr const char* kSourceLabel = "Plik  źródłowy";
+inline constexpr const char* kChooseCaption = "Wybierz";
+inline constexpr const char* kStartCaption = "&Start";
+inline constexpr const char* kEndCaption = "&Koniec";
+inline constexpr const char* kInfoCaption = "&Info";
+inline constexpr const char* kProgressTitle = "Postęp";
+
+inline constexpr const char* kInfoBoxCaption = "Informacja o programie Torvane";
+
+/// The open dialog's entries: what each shows and the names it lists.
+struct FileFilter {
+  const char* name;
+  const char* pattern;
+};
+inline constexpr FileFilter kFileFilters[] = {{"ADIF file (*.ADI)", "*.ADI"}, {"All files (*.*)", "*.*"}};
+
+/// The Info box's text: a line a piece, an empty line before the version.
+const char* info_text();
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_TEXTS_H
