@@ -17,6 +17,8 @@ install_missing() {
 
 BUILD_PACKAGES=(cmake make g++ libgtest-dev qt6-base-dev libgl-dev fonts-dejavu-core)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The Windows programs: the mingw-w64 compiler with POSIX threads, GoogleTest's
-# sources to build the tests with it, and Wine to run them.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64)
+# The Windows programs: the mingw-w64 compiler with POSIX threads, Python for
+# the icon, GoogleTest's sources to build the tests with it, Wine to run them
+# and Xvfb to show the window's; zip's own is CMake's.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3 googletest wine64 xvfb
+                  xauth)

@@ -1,0 +1,250 @@
+// Drives torvane.exe, the Windows window, from outside as a user would: its
+// controls are found by class and caption, typed into with WM_SETTEXT and
+// WM_CHAR, clicked with BM_CLICK, and its message boxes read and dismissed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/utf16.h"
+#include "front/layout.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+
+const std::string kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <MODE:2>CW <EOR>\r\n";
+
+std::wstring wide(const std::string& text) { return test_support::native(text).wstring(); }
+
+std::string narrow(const std::wstring& text) { return engine::to_utf8(std::u16string(text.begin(), text.end())); }
+
+std::string window_text(HWND window) {
+  wchar_t text[4096] = {};
+  ::SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+  return narrow(text);
+}
+
+// Waits up to ten seconds for `found` to give a window.
+HWND wait_for(const std::function<HWND()>& found) {
+  for (int i = 0; i < 400; ++i) {
+    if (const HWND window = found()) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return nullptr;
+}
+
+// torvane.exe, started for one test and ended with it.
+class Torvane {
+ public:
+  explicit Torvane(const std::string& argument = "", const std::string& folder = "") {
+    std::wstring program(32768, L'\0');
+    program.resize(::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    program = std::filesystem::path(program).parent_path().wstring() + L"\\torvane.exe";
+    std::wstring command = L"\"" + program + L"\"";
+    if (!argument.empty()) command += L" \"" + wide(argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const std::wstring in = folder.empty() ? std::wstring() : wide(folder);
+    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
+      return;
+    form = wait_for([this] { return own_window(L"TForm1", nullptr); });
+    if (form == nullptr) return;
+    edit = ::FindWindowExW(form, nullptr, L"Edit", nullptr);
+    for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+      buttons_by_caption.emplace_back(window_text(child), child);
+  }
+  ~Torvane() {
+    if (process_.hProcess == nullptr) return;
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_.hProcess, 9);
+    ::WaitForSingleObject(process_.hProcess, 5000);
+    ::CloseHandle(process_.hThread);
+    ::CloseHandle(process_.hProcess);
+  }
+
+  HWND control(const std::string& caption) const {
+    for (const auto& [text, window] : buttons_by_caption)
+      if (text == caption) return window;
+    return nullptr;
+  }
+
+  // A window of this program of `type` (a class name) and `title`.
+  HWND own_window(const wchar_t* type, const wchar_t* title) const {
+    HWND window = nullptr;
+    while ((window = ::FindWindowExW(nullptr, window, type, title)) != nullptr) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(window, &owner);
+      if (owner == process_.dwProcessId) return window;
+    }
+    return nullptr;
+  }
+
+  // Waits for a message box with `caption`; gives its text and dismisses it.
+  std::string box_text(const std::string& caption) {
+    const std::wstring title = wide(caption);
+    const HWND box = wait_for([&] { return own_window(L"#32770", title.c_str()); });
+    if (box == nullptr) return "<no box>";
+    progress_visible_with_box = false;
+    if (const HWND progress = own_window(L"TForm2", nullptr)) progress_visible_with_box = ::IsWindowVisible(progress);
+    const std::string text = window_text(::GetDlgItem(box, 0xFFFF));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    wait_for([&] { return ::IsWindow(box) ? nullptr : HWND(1); });
+    return text;
+  }
+
+  void type_path(const std::string& path) { ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(path).c_str())); }
+  void press_enter() { ::PostMessageW(edit, WM_CHAR, VK_RETURN, 1); }
+  void click(const std::string& caption) { ::PostMessageW(control(caption), BM_CLICK, 0, 0); }
+
+  // The exit status once the program has ended, or -1 when it goes on.
+  int ended() {
+    if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+  HWND form = nullptr;
+  HWND edit = nullptr;
+  std::vector<std::pair<std::string, HWND>> buttons_by_caption;
+  bool progress_visible_with_box = false;
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  EXPECT_EQ(window_text(torvane.form), "Konwerter pliku ADIF do formatu logu Brantel");
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  RECT client;
+  ::GetClientRect(torvane.form, &client);
+  EXPECT_EQ(client.right, front::scaled(414, dpi));
+  EXPECT_EQ(client.bottom, front::scaled(114, dpi));
+  const struct {
+    const char* caption;
+    front::Box box;
+  } controls[] = {{"Wybierz", front::kButton4}, {"&Start", front::kButton1}, {"&Koniec", front::kButton3},
+                  {"&Info", front::kButton2}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.caption);
+    const HWND control = torvane.control(c.caption);
+    ASSERT_NE(control, nullptr);
+    RECT box;
+    ::GetWindowRect(control, &box);
+    ::MapWindowPoints(nullptr, torvane.form, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, front::scaled(c.box.left, dpi));
+    EXPECT_EQ(box.top, front::scaled(c.box.top, dpi));
+    EXPECT_EQ(box.right - box.left, front::scaled(c.box.width, dpi));
+  }
+  EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
+  // Tab goes Edit1, Wybierz, Start, Koniec, Info and round again.
+  HWND at = torvane.edit;
+  for (const char* next : {"Wybierz", "&Start", "&Koniec", "&Info"}) {
+    at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
+    EXPECT_EQ(at, torvane.control(next)) << next;
+  }
+  EXPECT_EQ(::GetNextDlgTabItem(torvane.form, at, FALSE), torvane.edit);
+}
+
+TEST(WindowsWindowTest, EnterInAnEmptyEditBoxTellsThereIsNoSource) {
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Błąd"), "Brak pliku źródłowego!");
+  EXPECT_EQ(window_text(torvane.edit), "");  // nothing typed into the box
+}
+
+TEST(WindowsWindowTest, TypedPathAndEnterConvertTheFile) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  write_file(dir.file("moj.lxt"), "an earlier log\r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(dir.file("moj.adi"));
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 180u);
+  EXPECT_EQ(torvane.own_window(L"TForm2", nullptr), nullptr);  // the progress window is gone
+  // And again, with Start.
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+}
+
+TEST(WindowsWindowTest, MissingFileNeverShowsTheProgressWindow) {
+  TempDir dir;
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(dir.file("brak.adi"));
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Błąd"), "Plik \"" + dir.file("brak.adi") + "\" nie został znaleziony!");
+  EXPECT_FALSE(torvane.progress_visible_with_box);
+  EXPECT_EQ(wait_for([&] { return torvane.own_window(L"TForm2", nullptr) == nullptr ? HWND(1) : nullptr; }), HWND(1));
+}
+
+TEST(WindowsWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  test_support::make_directory(dir.file("moj.lxt"));
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(dir.file("moj.adi"));
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Błąd"), "Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
+  torvane.click("&Info");
+  EXPECT_NE(torvane.box_text("Informacja o programie Torvane"), "<no box>");
+}
+
+TEST(WindowsWindowTest, InfoBoxEndsWithTheVersion) {
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.click("&Info");
+  const std::string text = torvane.box_text("Informacja o programie Torvane");
+  EXPECT_EQ(text.rfind("Program ten służy do konwersji danych\n", 0), 0u) << text;
+  EXPECT_TRUE(text.size() > 11 && text.substr(text.size() - 11) == "Wersja 2.00") << text;
+}
+
+TEST(WindowsWindowTest, FileGivenOnTheCommandLineWaitsInTheEditBox) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), kLog);
+  Torvane torvane("moj.adi", dir.path());
+  ASSERT_NE(torvane.form, nullptr);
+  EXPECT_EQ(std::filesystem::path(wide(window_text(torvane.edit))), std::filesystem::path(wide(dir.file("moj.adi"))).make_preferred());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(test_support::exists(dir.file("moj.lxt")));  // nothing starts by itself
+}
+
+TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    torvane.click("&Koniec");
+    EXPECT_EQ(torvane.ended(), 0);
+  }
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    ::PostMessageW(torvane.edit, WM_SYSCHAR, 'k', 1 << 29);  // Alt+K
+    EXPECT_EQ(torvane.ended(), 0);
+  }
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    ::PostMessageW(torvane.form, WM_CLOSE, 0, 0);  // the close button
+    EXPECT_EQ(torvane.ended(), 0);
+  }
+}
+
+}  // namespace

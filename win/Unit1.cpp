@@ -1,0 +1,234 @@
+#include "win/Unit1.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/conversion.h"
+#include "front/texts.h"
+#include "win/application.h"
+
+namespace win {
+namespace {
+
+constexpr const wchar_t* kClassName = L"TForm1";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;  // fixed size
+
+enum ControlId : int { kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1 };
+
+void register_class() {
+  static const bool registered = [] {
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = DefWindowProcW;
+    type.hInstance = ::GetModuleHandleW(nullptr);
+    type.hIcon = ::LoadIconW(type.hInstance, MAKEINTRESOURCEW(1));
+    type.hIconSm = static_cast<HICON>(::LoadImageW(type.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    type.lpszClassName = kClassName;
+    return ::RegisterClassExW(&type) != 0;
+  }();
+  (void)registered;
+}
+
+// The open dialog's filter: the entries' names and patterns, each ended by a
+// zero, the whole by one more.
+std::wstring dialog_filter() {
+  std::wstring filter;
+  for (const front::FileFilter& entry : front::kFileFilters) {
+    filter += wide(entry.name);
+    filter += L'\0';
+    filter += wide(entry.pattern);
+    filter += L'\0';
+  }
+  return filter;
+}
+
+}  // namespace
+
+TForm1::TForm1(const std::wstring& source) {
+  register_class();
+  const int dpi = TApplication::dpi();
+  RECT frame{0, 0, front::scaled(front::kMainClient.width, dpi), front::scaled(front::kMainClient.height, dpi)};
+  ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);  // centred where windows may stand
+  Form1 = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, wide(front::kMainTitle).c_str(), kStyle,
+                            area.left + (area.right - area.left - width) / 2,
+                            area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr,
+                            ::GetModuleHandleW(nullptr), nullptr);
+  ::SetWindowLongPtrW(Form1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetWindowLongPtrW(Form1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::window_procedure));
+  surroundings_ = std::make_unique<WinSurroundings>(Form1);
+
+  // Created in the tab order: Edit1, Wybierz, Start, Koniec, Info.
+  Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
+  Edit1 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit1, front::kEdit1);
+  Button4 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton4, front::kButton4);
+  Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
+  Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
+  Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
+  ::SetWindowSubclass(Edit1, &TForm1::edit_procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+
+  // The label is as wide as its caption, which must not be cut in the
+  // system's font.
+  const HDC context = ::GetDC(Label1);
+  const HGDIOBJ old_font = ::SelectObject(context, TApplication::font());
+  const std::wstring label = wide(front::kSourceLabel);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(context, label.c_str(), static_cast<int>(label.size()), &extent);
+  ::SelectObject(context, old_font);
+  ::ReleaseDC(Label1, context);
+  RECT label_box;
+  ::GetWindowRect(Label1, &label_box);
+  if (extent.cx > label_box.right - label_box.left)
+    ::SetWindowPos(Label1, nullptr, 0, 0, extent.cx, std::max<LONG>(extent.cy, label_box.bottom - label_box.top),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  ::SetWindowTextW(Edit1, source.c_str());
+  ::DragAcceptFiles(Form1, TRUE);
+}
+
+TForm1::~TForm1() {
+  surroundings_.reset();
+  if (Form1 != nullptr) {
+    ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
+    ::SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
+    ::DestroyWindow(Form1);
+  }
+}
+
+HWND TForm1::make_control(const wchar_t* type, const char* text, DWORD style, DWORD extended_style, int id,
+                          const front::Box& box) {
+  const int dpi = TApplication::dpi();
+  const HWND control = ::CreateWindowExW(
+      extended_style, type, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, front::scaled(box.left, dpi),
+      front::scaled(box.top, dpi), front::scaled(box.width, dpi), front::scaled(box.height, dpi), Form1,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(TApplication::font()), FALSE);
+  return control;
+}
+
+void TForm1::show() {
+  ::ShowWindow(Form1, SW_SHOWNORMAL);
+  ::UpdateWindow(Form1);
+  ::SetFocus(Edit1);
+}
+
+std::wstring TForm1::edit_text() const {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(Edit1)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(Edit1, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TForm1::Button4Click() {
+  const std::wstring filter = dialog_filter();
+  std::vector<wchar_t> file(32768, L'\0');  // room for a long path
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = Form1;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;  // the first entry
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (::GetOpenFileNameW(&dialog) != 0) ::SetWindowTextW(Edit1, file.data());  // a cancel keeps the text
+}
+
+void TForm1::Button1click() {
+  if (surroundings_->running()) return;  // one run at a time
+  engine::start(narrow(edit_text()), *surroundings_);
+}
+
+void TForm1::Edit1KeyPress(char& key) {
+  if (key != 13) return;
+  key = 0;  // consumed: the edit box never sees it
+  Button1click();
+}
+
+void TForm1::Button2Click() { show_message_box(Form1, front::info_text(), front::kInfoBoxCaption, false); }
+
+void TForm1::Button3click() { ::DestroyWindow(Form1); }
+
+void TForm1::FormDropFiles(HDROP drop) {
+  const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+  if (length > 0 && !surroundings_->running()) {
+    std::wstring file(length + 1, L'\0');
+    ::DragQueryFileW(drop, 0, file.data(), length + 1);
+    file.resize(length);
+    ::SetWindowTextW(Edit1, file.c_str());  // nothing starts until Start or Enter
+  }
+  ::DragFinish(drop);
+}
+
+LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED && !surroundings_->running()) {
+        switch (LOWORD(wparam)) {
+          case kButton4: run_handler([this] { Button4Click(); }); return 0;
+          case kButton1: run_handler([this] { Button1click(); }); return 0;
+          case kButton3: run_handler([this] { Button3click(); }); return 0;
+          case kButton2: run_handler([this] { Button2Click(); }); return 0;
+          default: break;
+        }
+      }
+      break;
+    case WM_DROPFILES:
+      FormDropFiles(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_CLOSE:
+      if (surroundings_->running()) return 0;  // the run ends first
+      break;
+    case WM_DESTROY:
+      Form1 = nullptr;
+      ::PostQuitMessage(0);  // the program ends with its main window
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return ::DefWindowProcW(window, message, wparam, lparam);
+  return form->handle(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK TForm1::edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                        DWORD_PTR form_data) {
+  auto* form = reinterpret_cast<TForm1*>(form_data);
+  switch (message) {
+    case WM_GETDLGCODE:
+      // Enter comes to the edit box, not to the dialog's keyboard handling.
+      if (lparam != 0) {
+        const auto* msg = reinterpret_cast<const MSG*>(lparam);
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+          return ::DefSubclassProc(window, message, wparam, lparam) | DLGC_WANTALLKEYS;
+      }
+      break;
+    case WM_CHAR:
+      if (wparam == VK_RETURN) {
+        char key = 13;
+        if (!form->surroundings_->running()) run_handler([&] { form->Edit1KeyPress(key); });
+        return 0;  // consumed, even when the run failed
+      }
+      break;
+    case WM_KEYDOWN:
+      if (wparam == VK_RETURN) return 0;
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace win

@@ -1,0 +1,58 @@
+#ifndef TORVANE_WIN_UNIT1_H
+#define TORVANE_WIN_UNIT1_H
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+#include "front/layout.h"
+#include "win/win_surroundings.h"
+
+namespace win {
+
+/// The main window: the source path and the four commands, as native
+/// Windows controls.
+class TForm1 {
+ public:
+  /// Creates the window, hidden, with `source` (may be empty) in Edit1.
+  explicit TForm1(const std::wstring& source = L"");
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Form1 = nullptr;
+  HWND Label1 = nullptr;
+  HWND Edit1 = nullptr;
+  HWND Button4 = nullptr;  // Wybierz
+  HWND Button1 = nullptr;  // Start
+  HWND Button3 = nullptr;  // Koniec
+  HWND Button2 = nullptr;  // Info
+
+  void show();
+
+  void Button4Click();
+  void Button1click();
+  void Edit1KeyPress(char& key);
+  void Button2Click();
+  void Button3click();
+  /// A file dropped onto the window from Explorer.
+  void FormDropFiles(HDROP drop);
+
+ private:
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR form);
+  LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND make_control(const wchar_t* type, const char* text, DWORD style, DWORD extended_style, int id,
+                    const front::Box& box);
+  std::wstring edit_text() const;
+
+  std::unique_ptr<WinSurroundings> surroundings_;
+};
+
+}  // namespace win
+
+#endif  // TORVANE_WIN_UNIT1_H

@@ -1,0 +1,50 @@
+#ifndef TORVANE_WIN_APPLICATION_H
+#define TORVANE_WIN_APPLICATION_H
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace win {
+
+/// `text` (UTF-8) as Win32 takes it.
+std::wstring wide(const std::string& text);
+/// A Win32 text in UTF-8, as the engine takes it.
+std::string narrow(const std::wstring& text);
+
+/// A modal box with the text, the caption, one OK button and the icon.
+void show_message_box(HWND owner, const std::string& text, const std::string& caption, bool error);
+
+/// The program's application object: its standard error report and its
+/// message loop.
+class TApplication {
+ public:
+  /// Shows `error`, a failure that left an event handler, in a message box
+  /// with the error icon; the program goes on.
+  static void report(const std::exception& error);
+
+  /// Runs the message loop until the program ends; `dialog` is the window
+  /// whose keys (Tab, access keys) move between its controls.
+  static int run(HWND dialog);
+
+  /// The screen's dots per inch, which the windows are scaled to.
+  static int dpi();
+  /// The system's font for dialogs, at the screen's DPI.
+  static HFONT font();
+};
+
+/// Runs an event handler; a failure that leaves it goes to the standard error
+/// report, never out through Windows' code.
+template <typename Handler>
+void run_handler(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    TApplication::report(error);
+  }
+}
+
+}  // namespace win
+
+#endif  // TORVANE_WIN_APPLICATION_H

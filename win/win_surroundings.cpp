@@ -1,0 +1,78 @@
+#include "win/win_surroundings.h"
+
+#include <commctrl.h>
+
+#include "win/application.h"
+
+namespace win {
+namespace {
+
+bool is_user_input(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_DROPFILES;
+}
+
+}  // namespace
+
+WinSurroundings::~WinSurroundings() { close_progress(); }
+
+void WinSurroundings::create_progress() {
+  Form2 = std::make_unique<TForm2>(main_window_);
+  scale_.start();
+}
+
+void WinSurroundings::set_progress_maximum(std::uint64_t maximum) {
+  scale_.set_maximum(maximum);
+  if (Form2) ::SendMessageW(Form2->ProgressBar1, PBM_SETRANGE32, 0, scale_.bar_maximum());
+}
+
+void WinSurroundings::show_progress() {
+  if (!Form2) return;
+  block_input(true);
+  Form2->show();
+  pump();
+}
+
+void WinSurroundings::set_progress_position(std::uint64_t position) { scale_.set_position(position); }
+
+void WinSurroundings::repaint_progress() {
+  if (!Form2) return;
+  RECT bar;
+  ::GetClientRect(Form2->ProgressBar1, &bar);
+  if (!scale_.redraw_due(bar.right - bar.left)) return;
+  ::SendMessageW(Form2->ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(scale_.bar_position()), 0);
+  ::UpdateWindow(Form2->Form2);
+  pump();
+}
+
+void WinSurroundings::close_progress() noexcept {
+  if (!Form2) return;
+  pump();                // what the user did during the run is dropped, not done later
+  block_input(false);    // before the window goes, so that the main window is active again
+  Form2.reset();         // it closes and so destroys itself
+}
+
+void WinSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon) {
+  show_message_box(main_window_, text, caption, icon == engine::Icon::Error);
+}
+
+void WinSurroundings::block_input(bool block) {
+  if (block == blocking_) return;
+  blocking_ = block;
+  ::EnableWindow(main_window_, block ? FALSE : TRUE);
+}
+
+void WinSurroundings::pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // for the message loop, once the run is over
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (is_user_input(msg.message)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace win
