@@ -3,6 +3,8 @@
 // WM_CHAR, clicked with BM_CLICK, and its message boxes read and dismissed.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -244,6 +246,36 @@ TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
     ASSERT_NE(torvane.form, nullptr);
     ::PostMessageW(torvane.form, WM_CLOSE, 0, 0);  // the close button
     EXPECT_EQ(torvane.ended(), 0);
+  }
+}
+
+// The icon and the version (Torvane, 2.00, Polish) that Explorer shows for
+// both programs.
+TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
+  std::wstring folder(32768, L'\0');
+  folder.resize(::GetModuleFileNameW(nullptr, folder.data(), static_cast<DWORD>(folder.size())));
+  folder = std::filesystem::path(folder).parent_path().wstring();
+  for (const wchar_t* name : {L"torvane.exe", L"adif2lxt.exe"}) {
+    const std::wstring program = folder + L"\\" + name;
+    SCOPED_TRACE(narrow(name));
+    EXPECT_GE(::ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
+    DWORD ignored = 0;
+    std::vector<char> info(::GetFileVersionInfoSizeW(program.c_str(), &ignored));
+    ASSERT_FALSE(info.empty());
+    ASSERT_NE(::GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()), 0);
+    const auto value = [&](const wchar_t* key) {
+      wchar_t* text = nullptr;
+      UINT length = 0;
+      const std::wstring path = std::wstring(L"\\StringFileInfo\\041504B0\\") + key;
+      if (::VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) == 0) return std::string();
+      return narrow(std::wstring(text, length > 0 ? length - 1 : 0));
+    };
+    EXPECT_EQ(value(L"ProductName"), "Torvane");
+    EXPECT_EQ(value(L"ProductVersion"), "2.00");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_NE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length), 0);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020000u);
   }
 }
 

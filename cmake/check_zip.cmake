@@ -1,0 +1,31 @@
+# Fails unless the users' zip ZIP holds torvane.exe, adif2lxt.exe and
+# CZYTAJ.txt, the last in Windows-1250 with CR LF.
+#   cmake -DZIP=torvane-2.00-win64.zip -P check_zip.cmake
+cmake_minimum_required(VERSION 3.25)
+set(into ${CMAKE_CURRENT_BINARY_DIR}/zip-contents)
+file(REMOVE_RECURSE ${into})
+file(MAKE_DIRECTORY ${into})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${into} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${ZIP}")
+endif()
+file(GLOB names RELATIVE ${into} ${into}/*)
+list(SORT names)
+if(NOT names STREQUAL "CZYTAJ.txt;adif2lxt.exe;torvane.exe")
+  message(FATAL_ERROR "${ZIP} holds ${names}")
+endif()
+file(READ ${into}/CZYTAJ.txt bytes HEX)
+string(REGEX MATCHALL "(..)" pairs "${bytes}")
+set(previous "")
+foreach(pair IN LISTS pairs)
+  if(pair STREQUAL "0a" AND NOT previous STREQUAL "0d")
+    message(FATAL_ERROR "CZYTAJ.txt has a line ended by LF alone")
+  endif()
+  if(pair STREQUAL "c5")  # the first byte of "ł", "ś", "ż" in UTF-8
+    message(FATAL_ERROR "CZYTAJ.txt is in UTF-8, not Windows-1250")
+  endif()
+  set(previous ${pair})
+endforeach()
+if(NOT bytes MATCHES "b3")  # "ł" in Windows-1250
+  message(FATAL_ERROR "CZYTAJ.txt holds no Polish letter")
+endif()
