@@ -3,6 +3,7 @@
 // WM_CHAR, clicked with BM_CLICK, and its message boxes read and dismissed.
 #include <windows.h>
 
+#include <dlgs.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,32 @@ TEST(WindowsWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(torvane.box_text("Błąd"), "Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
   torvane.click("&Info");
   EXPECT_NE(torvane.box_text("Informacja o programie Torvane"), "<no box>");
+}
+
+TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
+  TempDir dir;
+  write_file(dir.file("wybrany.adi"), kLog);
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path("wpisany.adi");
+  const auto open_dialog = [&] {
+    torvane.click("Wybierz");
+    return wait_for([&] { return torvane.own_window(L"#32770", nullptr); });
+  };
+  HWND dialog = open_dialog();
+  ASSERT_NE(dialog, nullptr);
+  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
+  EXPECT_EQ(window_text(torvane.edit), "wpisany.adi");
+  dialog = open_dialog();
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring chosen = test_support::native(dir.file("wybrany.adi")).make_preferred().wstring();
+  ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
+  EXPECT_EQ(window_text(torvane.edit), narrow(chosen));
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku ", 0), 0u);
 }
 
 TEST(WindowsWindowTest, InfoBoxEndsWithTheVersion) {
