@@ -60,7 +60,11 @@ class Torvane {
     if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
       return;
-    form = wait_for([this] { return own_window(L"TForm1", nullptr); });
+    // Shown once it is made whole.
+    form = wait_for([this] {
+      const HWND window = own_window(L"TForm1", nullptr);
+      return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
+    });
     if (form == nullptr) return;
     edit = ::FindWindowExW(form, nullptr, L"Edit", nullptr);
     for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
