@@ -2,7 +2,8 @@
 
 namespace cli {
 
-void ConsoleSurroundings::message_box(const std::string& text, const std::string&, engine::Icon icon) {
+void ConsoleSurroundings::message_box(const std::string& text, const std::string&, engine::Icon icon,
+                                      const std::string&) {  // the report's lines are run_cli's
   if (icon == engine::Icon::Error)
     report_error(text);
   else

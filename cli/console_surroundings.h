@@ -19,7 +19,8 @@ class ConsoleSurroundings : public engine::Surroundings {
   void set_progress_position(std::uint64_t) override {}
   void repaint_progress() override {}
   void close_progress() noexcept override {}
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                   const std::string& details) override;
 
   /// Writes one problem as every problem is written.
   void report_error(const std::string& text);

@@ -19,11 +19,14 @@ constexpr const char* kHelp =
     "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
     "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
     "Po każdym pliku wypisuje liczbę zapisanych QSO; błędy trafiają na standardowe\n"
-    "wyjście błędów.\n"
+    "wyjście błędów, a za nimi wiersze \"Uwaga:\" o QSO, które log może mieć błędne\n"
+    "(bez znaku, bez daty, ze skróconym znakiem, imieniem lub QTH, z częstotliwością\n"
+    "zamienioną z kHz lub Hz, z poprawioną długością danych, ze znakami \"?\").\n"
     "\n"
     "Opcje:\n"
     "  --help      wypisuje ten opis\n"
     "  --version   wypisuje wersję programu\n"
+    "  -q, --quiet pomija wiersze \"Uwaga:\"\n"
     "  --          kończy opcje (dla plików o nazwach zaczynających się od \"-\")\n"
     "\n"
     "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"
@@ -35,6 +38,7 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
   ConsoleSurroundings console(out, err);
   std::vector<std::string> files;
   bool options = true;
+  bool quiet = false;
   for (const std::string& argument : arguments) {
     if (options && argument == "--") {
       options = false;
@@ -44,6 +48,8 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
     } else if (options && argument == "--version") {
       out << engine::kVersionText << '\n';
       return kConverted;
+    } else if (options && (argument == "--quiet" || argument == "-q")) {
+      quiet = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       console.report_error("nieznana opcja " + engine::quoted(argument) + ". Opis: adif2lxt --help");
       return kUsage;
@@ -64,6 +70,9 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         status = kFailed;
       else if (result.records == 0)  // the window tells nothing then; here a line says it
         out << engine::summary_text(0, result.output_name) << '\n' << std::flush;
+      if (!quiet)
+        for (const std::string& line : engine::report_lines(result.report))
+          err << "Uwaga: " << engine::quoted(file) << ": " << line << '\n' << std::flush;
     } catch (const std::exception& e) {
       console.report_error(front::failure_text(e));
       status = kFailed;

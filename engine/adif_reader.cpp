@@ -232,7 +232,8 @@ std::uint64_t AdifReader::after_characters(std::uint64_t from, std::uint64_t cou
   return position;
 }
 
-std::uint64_t AdifReader::data_end(const Tag& tag) {
+std::uint64_t AdifReader::data_end(const Tag& tag, bool& repaired) {
+  repaired = false;
   const std::uint64_t start = tag.end;
   if (!tag.has_digits) return next_lt(start);
   const std::uint64_t by_bytes = tag.length > kNoLimit - start ? kNoLimit : start + tag.length;
@@ -241,11 +242,17 @@ std::uint64_t AdifReader::data_end(const Tag& tag) {
   if (is_data_boundary(by_bytes)) return by_bytes;
   // The count ends inside text: perhaps it counted characters, not bytes.
   const std::uint64_t by_characters = after_characters(start, tag.length);
-  if (by_characters != by_bytes && is_data_boundary(by_characters)) return by_characters;
+  if (by_characters != by_bytes && is_data_boundary(by_characters)) {
+    repaired = true;
+    return by_characters;
+  }
   // Or it counted more than the file holds, swallowing the next field.
   for (std::uint64_t at = next_lt(start); at < by_bytes; at = next_lt(at + 1)) {
     Tag inner;
-    if (parse_tag(at, inner) && inner.has_digits) return at;
+    if (parse_tag(at, inner) && inner.has_digits) {
+      repaired = true;
+      return at;
+    }
   }
   return by_bytes;
 }
@@ -261,7 +268,7 @@ void AdifReader::store(Record& record, std::size_t field, std::uint64_t from, st
     while (begin < end && *begin <= ' ') ++begin;
     while (end > begin && end[-1] <= ' ') --end;
     value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-    finish(value, false);
+    finish(record, value, false);
   } else {
     while (from < to) {
       const InputFile::Chunk chunk = input_.at(from);
@@ -270,14 +277,16 @@ void AdifReader::store(Record& record, std::size_t field, std::uint64_t from, st
       value.append(reinterpret_cast<const char*>(chunk.data), n);
       from += n;
     }
-    finish(value, true);
+    finish(record, value, true);
   }
   record.hold(field);
 }
 
-void AdifReader::finish(std::string& value, bool trim) {
+void AdifReader::finish(Record& record, std::string& value, bool trim) {
   const bool utf8 = encoding_ == Encoding::Utf8;
-  if (trim ? finish_value(value, utf8) : normalize_value(value, utf8)) high_value_ = true;
+  bool replaced = false;
+  if (trim ? finish_value(value, utf8, &replaced) : normalize_value(value, utf8, &replaced)) high_value_ = true;
+  if (replaced) record.notes |= kQuestionMarks;
 }
 
 // Most of a log is plain tags whose data lies in the buffer and ends where
@@ -376,6 +385,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
     const unsigned char* const data_end = data + length;
     if (!is_boundary_byte(*data_end)) goto general;
+    if (!any_field) record.start = position_ + static_cast<std::uint64_t>(name - 1 - base);
     any_field = true;
     p = data_end;
     if (static_cast<unsigned>(id) >= kFieldCount || (seen & (1u << id)) != 0) continue;  // not used, or again
@@ -403,7 +413,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     }
     std::string& room = record.room(field);
     room.assign(value);
-    finish(room, false);
+    finish(record, room, false);
     record.hold(field);
   }
 general:
@@ -487,7 +497,10 @@ bool AdifReader::read_record(Record& record) {
       position_ = tag.end;
       continue;
     }
-    const std::uint64_t end = data_end(tag);
+    bool repaired = false;
+    const std::uint64_t end = data_end(tag, repaired);
+    if (repaired) record.notes |= kLengthRepaired;
+    if (!any_field) record.start = position_;
     any_field = true;
     if (tag.id != kUnknown && (seen & (1u << tag.id)) == 0) {
       seen |= 1u << tag.id;
@@ -498,16 +511,16 @@ bool AdifReader::read_record(Record& record) {
   return any_field;
 }
 
-bool finish_value(std::string& value, bool utf8) {
+bool finish_value(std::string& value, bool utf8, bool* replaced) {
   std::size_t begin = 0, end = value.size();
   while (begin < end && static_cast<unsigned char>(value[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<unsigned char>(value[end - 1]) <= ' ') --end;
   value.erase(end);
   value.erase(0, begin);
-  return normalize_value(value, utf8);
+  return normalize_value(value, utf8, replaced);
 }
 
-bool normalize_value(std::string& value, bool utf8) {
+bool normalize_value(std::string& value, bool utf8, bool* replaced) {
   bool high = false;
   for (char& c : value) {
     const auto b = static_cast<unsigned char>(c);
@@ -518,7 +531,7 @@ bool normalize_value(std::string& value, bool utf8) {
     else if (b >= 0x80)
       high = true;
   }
-  if (utf8 && high) utf8_to_windows1250(value);
+  if (utf8 && high && utf8_to_windows1250(value) && replaced != nullptr) *replaced = true;
   return high;
 }
 

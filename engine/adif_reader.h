@@ -70,12 +70,12 @@ class AdifReader {
   bool parse_tag(std::uint64_t at, Tag& tag);
   static void add_digit(Tag& tag, unsigned char b);
   int byte_at(std::uint64_t position);
-  std::uint64_t data_end(const Tag& tag);
+  std::uint64_t data_end(const Tag& tag, bool& repaired);
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);
   bool is_data_boundary(std::uint64_t position);
   std::uint64_t next_lt(std::uint64_t from);
   void store(Record& record, std::size_t field, std::uint64_t from, std::uint64_t to);
-  void finish(std::string& value, bool trim);
+  void finish(Record& record, std::string& value, bool trim);
   std::uint64_t end() const;
 
   // A tag's name as the fast reading last found it at some place of a record:
@@ -100,11 +100,12 @@ class AdifReader {
 
 /// Makes raw data into a record's value: trimmed, ASCII letters upper-cased,
 /// other control bytes turned into spaces, converted to Windows-1250 when
-/// `utf8`. Returns whether it held a byte of 128 or more.
-bool finish_value(std::string& value, bool utf8);
+/// `utf8` (`replaced`, when given, tells whether a character became "?").
+/// Returns whether it held a byte of 128 or more.
+bool finish_value(std::string& value, bool utf8, bool* replaced = nullptr);
 
 /// finish_value for a value already trimmed.
-bool normalize_value(std::string& value, bool utf8);
+bool normalize_value(std::string& value, bool utf8, bool* replaced = nullptr);
 
 }  // namespace engine
 

@@ -78,25 +78,32 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
   reader.read_all(
       [&](const Record& record) {
         char* line = output.reserve(kLineLength + 2);
-        build_line(record, line);
+        const unsigned notes = build_line(record, line);
         line[kLineLength] = kLineEnd[0];
         line[kLineLength + 1] = kLineEnd[1];
         ++result.records;
+        if (notes != 0) result.report.add(notes, result.records, record.start);
         surroundings.set_progress_position(reader.position());
         surroundings.repaint_progress();
       },
       [&] {  // read again in another encoding: what was written is written again
         output.rewind();
         result.records = 0;
+        result.report.clear();
       });
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
+  if (!result.report.empty()) find_lines(result.report, input);
   input.close();
   output.commit();
   progress.close();
   result.status = RunResult::Status::Converted;
-  if (result.records > 0)
-    surroundings.message_box(summary_text(result.records, result.output_name), kDoneCaption, Icon::Information);
+  if (result.records > 0) {
+    std::string details;
+    for (const std::string& line : report_lines(result.report)) details += (details.empty() ? "" : "\n") + line;
+    surroundings.message_box(summary_text(result.records, result.output_name), kDoneCaption, Icon::Information,
+                             details);
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/report.h"
 #include "front/version.h"
 
 namespace engine {
@@ -21,11 +22,13 @@ struct RunResult {
   Status status = Status::NoSource;
   std::uint64_t records = 0;
   std::string output_name;
+  /// The QSOs the log may hold wrong.
+  Report report;
 };
 
 /// Converts the ADIF file at `source_path` into its log beside it. No source
 /// named, or none found, is told in a message box; the summary box follows a
-/// run that wrote at least one line. A failed file operation throws IoError
+/// run that wrote at least one line, with the report's lines as its details. A failed file operation throws IoError
 /// after the progress window is closed and every file released; an earlier
 /// log then stays as it was.
 RunResult start(const std::string& source_path, Surroundings& surroundings);

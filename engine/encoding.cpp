@@ -59,10 +59,11 @@ unsigned char windows1250_byte(char32_t code) {
   return 0;
 }
 
-void utf8_to_windows1250(std::string& text) {
+bool utf8_to_windows1250(std::string& text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t in = 0, out = 0;
+  bool replaced = false;
   while (in < n) {  // the result is never longer, so it is written in place
     const Utf8Step step = decode_utf8(p + in, n - in);
     unsigned char byte = '?';
@@ -70,10 +71,12 @@ void utf8_to_windows1250(std::string& text) {
       byte = step.code == 0 ? 0 : windows1250_byte(step.code);
       if (byte == 0 && step.code != 0) byte = '?';
     }
+    replaced |= byte == '?' && !(step.valid && step.code == '?');
     text[out++] = static_cast<char>(byte);
     in += step.length;
   }
   text.resize(out);
+  return replaced;
 }
 
 Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_follows) {

@@ -74,8 +74,9 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
 unsigned char windows1250_byte(char32_t code);
 
 /// Replaces the UTF-8 text in `text` by its Windows-1250 form: a character
-/// the code page lacks, and every malformed piece, becomes "?".
-void utf8_to_windows1250(std::string& text);
+/// the code page lacks, and every malformed piece, becomes "?". Returns
+/// whether any did.
+bool utf8_to_windows1250(std::string& text);
 
 }  // namespace engine
 

@@ -6,6 +6,7 @@
 
 #include "engine/block16.h"
 #include "engine/encoding.h"
+#include "engine/frequency.h"
 
 namespace engine {
 namespace {
@@ -124,11 +125,18 @@ void put_report(unsigned char* at, std::size_t width, std::string_view value) {
     put_left(at, value, width);
 }
 
-// FREQ in MHz with at most three decimals ("," read as "."), right-aligned;
-// without FREQ the band's lower edge, or an unknown band right-aligned.
-void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, std::string_view band) {
+// FREQ in MHz with at most three decimals ("," read as "."), right-aligned
+// (read back from kHz or Hz when its band tells, which is noted); without
+// FREQ the band's lower edge, or an unknown band right-aligned.
+void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, std::string_view band,
+                   unsigned& notes) {
   if (!freq.empty()) {
+    MhzText mhz;
     std::string_view text = first_word(freq);
+    if (!band.empty() && frequency_from_other_unit(text, band, mhz)) {
+      notes |= kFrequencyInOtherUnit;
+      text = mhz.view();
+    }
     const unsigned head = text.size() < 16 ? static_cast<unsigned>(text.size()) : 16;
     const Block16 start(bytes_of(text));
     std::size_t point = std::string_view::npos;
@@ -174,7 +182,7 @@ struct At {
 
 }  // namespace
 
-void build_line(const Record& record, char* out) {
+unsigned build_line(const Record& record, char* out) {
   using Date = At<Field::QsoDate>;
   using Time = At<Field::TimeOn>;
   using Freq = At<Field::Freq>;
@@ -194,7 +202,8 @@ void build_line(const Record& record, char* out) {
   // Left to right: see Line.
   put_date(Date::in(line), record[Field::QsoDate]);
   put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
-  put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band]);
+  unsigned notes = record.notes;
+  put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band], notes);
   put_word(Call::in(line), Call::width, record[Field::Call]);
   *Mode::in(line) = static_cast<unsigned char>(mode_letter(record[Field::Mode]));
   put_report(Received::in(line), Received::width, record[Field::RstRcvd]);
@@ -205,6 +214,14 @@ void build_line(const Record& record, char* out) {
   *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
   *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
   std::memcpy(out, line, kLineLength);
+  // What the columns could not hold (the values are in the log's code page).
+  const std::string_view call = record[Field::Call], name = record[Field::Name];
+  if (call.empty()) notes |= kNoCall;
+  if (record[Field::QsoDate].empty()) notes |= kNoDate;
+  if (call.size() > Call::width || first_word(call).size() < call.size()) notes |= kShortenedCall;
+  if (name.size() > Name::width || first_word(name).size() < name.size() || record[Field::Qth].size() > Qth::width)
+    notes |= kShortenedNameOrQth;
+  return notes;
 }
 
 std::string build_line(const Record& record) {

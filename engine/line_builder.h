@@ -29,7 +29,8 @@ inline constexpr Column kColumns[] = {
 
 /// Writes the log line of `record` into `line`, exactly kLineLength bytes.
 /// Every field fills its own columns; a missing one leaves them blank.
-void build_line(const Record& record, char* line);
+/// Returns what the line may hold wrong (Note bits), the reader's included.
+unsigned build_line(const Record& record, char* line);
 
 /// The same, as a string.
 std::string build_line(const Record& record);

@@ -34,6 +34,19 @@ inline constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
     "QSO_DATE", "TIME_ON", "FREQ",       "BAND",     "CALL",    "MODE",     "RST_RCVD",
     "RST_SENT", "NAME",    "QTH",        "GRIDSQUARE", "QSL_RCVD", "QSL_SENT"};
 
+/// What a QSO's line may hold wrong, as the run reports it: one bit each, in
+/// the order the report lists them.
+enum Note : unsigned {
+  kNoCall = 1u << 0,              // no CALL, or an empty one
+  kNoDate = 1u << 1,              // no QSO_DATE
+  kShortenedCall = 1u << 2,       // a CALL longer than its columns, or holding a blank
+  kFrequencyInOtherUnit = 1u << 3,  // FREQ read back from kHz or Hz
+  kLengthRepaired = 1u << 4,      // a field's data length repaired
+  kShortenedNameOrQth = 1u << 5,  // a NAME or QTH longer than its columns, or a NAME holding a blank
+  kQuestionMarks = 1u << 6,       // a character written as "?" in a UTF-8 log
+};
+inline constexpr std::size_t kNoteCount = 7;
+
 /// One contact as the reader hands it to the line builder. A value is
 /// trimmed, its ASCII letters upper-cased, its other control bytes turned into
 /// spaces, and it is in the log's code page; an empty value means the field is
@@ -52,10 +65,18 @@ class Record {
   Record() { clear(); }
   Record(const Record& other) { *this = other; }
   Record& operator=(const Record& other) {
-    if (this != &other)
+    if (this != &other) {
       for (std::size_t i = 0; i < kFieldCount; ++i) set(i, other.values_[i]);
+      start = other.start;
+      notes = other.notes;
+    }
     return *this;
   }
+
+  /// Where the "<" of the record's first field stands in the source.
+  std::uint64_t start = 0;
+  /// What the reader found wrong in it: Note bits.
+  unsigned notes = 0;
 
   std::string_view operator[](Field f) const { return values_[index(f)]; }
   std::string_view value(std::size_t i) const { return values_[i]; }
@@ -100,6 +121,8 @@ class Record {
   void clear() {
     values_.fill(none());
     borrowed_ = 0;
+    start = 0;
+    notes = 0;
   }
 
   bool operator==(const Record& other) const { return values_ == other.values_; }

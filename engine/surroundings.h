@@ -27,8 +27,10 @@ class Surroundings {
   virtual void close_progress() noexcept = 0;
 
   /// A box with the text, the caption, the icon and one OK button; returns
-  /// once the user has dismissed it.
-  virtual void message_box(const std::string& text, const std::string& caption, Icon icon) = 0;
+  /// once the user has dismissed it. `details`, when not empty, are lines
+  /// that the box shows on request.
+  virtual void message_box(const std::string& text, const std::string& caption, Icon icon,
+                           const std::string& details = {}) = 0;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ TEST(CliTest, ConvertsEachFileAndPrintsItsSummary) {
   TempDir dir;
   write_file(dir.file("a.adi"), "<CALL:3>Q1A<EOR><CALL:3>Q1B<EOR>");
   write_file(dir.file("empty.adi"), "<EOH>");
-  const auto result = run_adif2lxt({"a.adi", "empty.adi"}, dir.path());
+  const auto result = run_adif2lxt({"-q", "a.adi", "empty.adi"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "2 QSO(s) zapisanych w pliku a.lxt\n0 QSO(s) zapisanych w pliku empty.lxt\n");
   EXPECT_EQ(result.err, "");
@@ -26,7 +26,9 @@ TEST(CliTest, ProblemsGoToStandardErrorAndTheRestIsConverted) {
   const auto result = run_adif2lxt({"none.adi", "", "a.adi"}, dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "1 QSO(s) zapisanych w pliku a.lxt\n");
-  EXPECT_EQ(result.err, "Błąd: Plik \"none.adi\" nie został znaleziony!\nBłąd: Brak pliku źródłowego!\n");
+  EXPECT_EQ(result.err,
+            "Błąd: Plik \"none.adi\" nie został znaleziony!\nBłąd: Brak pliku źródłowego!\n"
+            "Uwaga: \"a.adi\": 1 QSO bez daty: QSO 1 (wiersz 1)\n");
 }
 
 TEST(CliTest, UsageAndOptions) {

@@ -113,8 +113,13 @@ TEST(ConversionTest, Utf8LogFoundLateIsWrittenWholeInWindows1250) {
   ASSERT_EQ(log.size(), 4u * 90u);
   EXPECT_EQ(log.substr(24, 4), "Q1AA");
   EXPECT_EQ(log.substr(2 * 90 + 46, 7), "\xA3UKASZ ");
+  // Counted once, though the records before the first Polish letter were read
+  // twice; NAME's length counts characters.
   EXPECT_EQ(surroundings.calls.back(),
-            "box Konwersja zakończona|information|4 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+            "box Konwersja zakończona|information|4 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") +
+                "|1 QSO bez znaku wywoławczego: QSO 4 (wiersz 4)\n"
+                "4 QSO bez daty: QSO 1 (wiersz 1), QSO 2 (wiersz 2), QSO 3 (wiersz 3), QSO 4 (wiersz 4)\n"
+                "1 QSO z poprawioną długością danych: QSO 3 (wiersz 3)");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 

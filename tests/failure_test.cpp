@@ -191,7 +191,7 @@ TEST(FailureTest, HugeFieldAndRandomBytesGiveWholeLines) {
   std::string noise;
   for (int i = 0; i < 200000; ++i) noise += static_cast<char>("<>:EORCAL01 \r\n\x1a\xc5\x81"[random() % 17]);
   write_file(dir.file("szum.adi"), noise);
-  const auto result = run_adif2lxt({"pole.adi", "szum.adi"}, dir.path());
+  const auto result = run_adif2lxt({"--quiet", "pole.adi", "szum.adi"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const std::string field_log = read_file(dir.file("pole.lxt"));

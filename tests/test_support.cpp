@@ -220,8 +220,10 @@ void RecordingSurroundings::set_progress_position(std::uint64_t position) {
 }
 void RecordingSurroundings::repaint_progress() {}
 void RecordingSurroundings::close_progress() noexcept { calls.push_back("close"); }
-void RecordingSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon) {
-  calls.push_back("box " + caption + "|" + (icon == engine::Icon::Error ? "error" : "information") + "|" + text);
+void RecordingSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                                        const std::string& details) {
+  calls.push_back("box " + caption + "|" + (icon == engine::Icon::Error ? "error" : "information") + "|" + text +
+                  (details.empty() ? "" : "|" + details));
 }
 
 #ifdef _WIN32

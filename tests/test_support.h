@@ -71,9 +71,11 @@ class RecordingSurroundings : public engine::Surroundings {
   void set_progress_position(std::uint64_t position) override;
   void repaint_progress() override;
   void close_progress() noexcept override;
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                   const std::string& details) override;
 
-  /// One entry a call, e.g. "create", "maximum 120", "box Błąd|error|text".
+  /// One entry a call, e.g. "create", "maximum 120", "box Błąd|error|text"
+  /// ("|details" after the text when the box has details).
   /// Positions are noted only when they change.
   std::vector<std::string> calls;
   std::uint64_t last_position = 0;

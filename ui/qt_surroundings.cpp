@@ -38,10 +38,12 @@ std::string path_bytes(const QString& path) { return QFile::encodeName(path).toS
 
 QString window_text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon) {
+void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon,
+                      const QString& details) {
   QMessageBox box(icon == engine::Icon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
                   QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box.setDetailedText(details);
   box.exec();
 }
 
@@ -96,8 +98,9 @@ void QtSurroundings::close_progress() noexcept {
   }
 }
 
-void QtSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon) {
-  show_message_box(main_window_, window_text(text), window_text(caption), icon);
+void QtSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                                 const std::string& details) {
+  show_message_box(main_window_, window_text(text), window_text(caption), icon, window_text(details));
 }
 
 void QtSurroundings::block_input(bool block) {

@@ -17,8 +17,10 @@ std::string path_bytes(const QString& path);
 /// An engine text (UTF-8) for a window.
 QString window_text(const std::string& text);
 
-/// Shows a modal box with one OK button: the windows' message box.
-void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon);
+/// Shows a modal box with one OK button: the windows' message box; its
+/// details, when there are any, a click away.
+void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon,
+                      const QString& details = {});
 
 /// A conversion run's surroundings in the windows. While the progress window
 /// is shown no click, key or close request reaches any window: they are
@@ -35,7 +37,8 @@ class QtSurroundings : public QObject, public engine::Surroundings {
   void set_progress_position(std::uint64_t position) override;
   void repaint_progress() override;
   void close_progress() noexcept override;
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                   const std::string& details) override;
 
   /// The run's progress window while it exists.
   TForm2* progress_window() const { return Form2; }

@@ -52,8 +52,11 @@ void WinSurroundings::close_progress() noexcept {
   Form2.reset();         // it closes and so destroys itself
 }
 
-void WinSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon) {
-  show_message_box(main_window_, text, caption, icon == engine::Icon::Error);
+void WinSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                                  const std::string& details) {
+  // Windows' message box has no details to open: they follow the text.
+  show_message_box(main_window_, details.empty() ? text : text + "\n\n" + details, caption,
+                   icon == engine::Icon::Error);
 }
 
 void WinSurroundings::block_input(bool block) {

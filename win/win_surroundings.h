@@ -26,7 +26,8 @@ class WinSurroundings : public engine::Surroundings {
   void set_progress_position(std::uint64_t position) override;
   void repaint_progress() override;
   void close_progress() noexcept override;
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon) override;
+  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
+                   const std::string& details) override;
 
   /// True while a run shows its progress window.
   bool running() const { return blocking_; }

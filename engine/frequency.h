@@ -1,0 +1,29 @@
+#ifndef TORVANE_ENGINE_FREQUENCY_H
+#define TORVANE_ENGINE_FREQUENCY_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace engine {
+
+/// A frequency in MHz written out as text, with room after it to be read
+/// sixteen bytes at a time.
+struct MhzText {
+  char bytes[64];
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+/// Some programs write FREQ in kHz or in Hz. When `freq` (its first word)
+/// is a plain decimal number ("," read as ".") that lies outside the band
+/// that `band` (its first word) names, but inside it once divided by 1,000
+/// (kHz) or else by 1,000,000 (Hz), edges included, `out` gets the value in
+/// MHz with at most three decimals (cut, not rounded) and this returns true.
+/// Otherwise (in its band, no band, a band we do not know, a number that no
+/// unit puts into the band, not a plain number) it returns false. The point
+/// is moved in the digits themselves: no floating-point number is used.
+bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out);
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_FREQUENCY_H
