@@ -1,7 +1,9 @@
 #include "engine/frequency.h"
 
+#include <array>
 #include <cstdint>
 
+#include "engine/block16.h"
 #include "engine/encoding.h"
 
 namespace engine {
@@ -58,73 +60,108 @@ constexpr Band kBands[] = {
     {packed("SUBMM"), 300000 * kMHz, 7500000 * kMHz},
 };
 
-const Band* find_band(std::string_view band) {
-  std::size_t size = 0;
-  while (size < band.size() && band[size] != ' ') ++size;
-  if (size == 0 || size > 8) return nullptr;
-  const std::uint64_t name = packed(band.substr(0, size));
-  for (const Band& known : kBands)
-    if (known.name == name) return &known;
-  return nullptr;
-}
+// The bands by a hash of their packed names: each has a slot of its own.
+constexpr std::uint64_t kBandHashFactor = 0x76e81aba2b32adefULL;
+constexpr std::size_t band_slot(std::uint64_t name) { return static_cast<std::size_t>((name * kBandHashFactor) >> 58); }
 
-// A plain decimal number: digits with at most one point ("." or ","), at
-// least one digit.
-struct Number {
-  std::string_view whole;     // the digits before the point, leading zeros left out
-  std::string_view fraction;  // the digits after it
-};
-
-bool parse_number(std::string_view text, Number& number) {
-  std::size_t size = 0;
-  while (size < text.size() && text[size] != ' ') ++size;
-  text = text.substr(0, size);
-  std::size_t point = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' || c == ',') {
-      if (point != text.size()) return false;
-      point = i;
-    } else if (c < '0' || c > '9') {
-      return false;
+struct BandTable {
+  std::array<Band, 64> slots{};
+  bool collision = false;
+  constexpr BandTable() {
+    for (const Band& band : kBands) {
+      Band& slot = slots[band_slot(band.name)];
+      if (slot.name != 0) collision = true;
+      slot = band;
     }
   }
-  if (text.size() == (point == text.size() ? 0u : 1u)) return false;  // no digit at all
-  std::size_t first = 0;
-  while (first < point && text[first] == '0') ++first;
-  number.whole = text.substr(first, point - first);
-  number.fraction = point < text.size() ? text.substr(point + 1) : std::string_view();
+};
+
+constexpr BandTable kBandTable;
+static_assert(!kBandTable.collision, "two bands share a slot: choose another kBandHashFactor");
+
+// The band `band` names (what precedes its first blank), or none. Eight
+// bytes may be read from its start.
+const Band* find_band(std::string_view band) {
+  const unsigned within = band.size() < 16 ? static_cast<unsigned>(band.size()) : 16;
+  const std::size_t size =
+      lowest_bit(Block16(reinterpret_cast<const unsigned char*>(band.data())).where(' ') | (~0u << within));
+  if (size == 0 || size > 8) return nullptr;
+  const std::uint64_t name = load_word(reinterpret_cast<const unsigned char*>(band.data())) &
+                             (size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1);
+  const Band& slot = kBandTable.slots[band_slot(name)];
+  return slot.name == name ? &slot : nullptr;
+}
+
+// A plain decimal number (digits with at most one point, "." or ",", and at
+// least one digit) times 1,000,000, cut: `more` when a digit after those is
+// not 0.
+struct Number {
+  std::uint64_t micro = 0;
+  bool more = false;
+};
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+bool parse_number(std::string_view text, Number& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::uint64_t whole = 0;
+  const char* const start = p;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p) whole = whole * 10 + digit;
+  const std::size_t whole_digits = static_cast<std::size_t>(p - start);
+  // Beyond every band in every unit (a wrapped value with it).
+  if (whole_digits > 19 || whole >= 10000000000000ULL) return false;
+  std::uint64_t fraction = 0;
+  unsigned fraction_digits = 0;
+  bool more = false;
+  if (p < end) {
+    if (*p != '.' && *p != ',') return false;
+    for (unsigned digit; ++p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10;) {
+      if (fraction_digits < 6) {
+        fraction = fraction * 10 + digit;
+        ++fraction_digits;
+      } else {
+        more |= digit != 0;
+      }
+    }
+    if (p < end || (whole_digits == 0 && fraction_digits == 0)) return false;
+  } else if (whole_digits == 0) {
+    return false;
+  }
+  number.micro = whole * 1000000 + fraction * kPowersOfTen[6 - fraction_digits];
+  number.more = more;
   return true;
 }
 
-// Whether the number, read in a unit of 10^`shift` Hz (6: MHz, 3: kHz, 0: Hz),
-// lies inside `band`.
-bool inside(const Number& number, unsigned shift, const Band& band) {
-  if (number.whole.size() > 13) return false;  // beyond every band in every unit
-  std::uint64_t hz = 0;
-  for (const char c : number.whole) hz = hz * 10 + static_cast<unsigned>(c - '0');
-  bool more = false;  // a digit beyond a whole Hz that is not 0
-  for (unsigned i = 0; i < shift; ++i) hz = hz * 10 + (i < number.fraction.size() ? number.fraction[i] - '0' : 0);
-  for (std::size_t i = shift; i < number.fraction.size(); ++i) more |= number.fraction[i] != '0';
+// Whether the number lies inside `band` when read in MHz (kDivisor 1), kHz
+// (1,000) or Hz (1,000,000).
+template <std::uint64_t kDivisor>
+bool inside(const Number& number, const Band& band) {
+  const std::uint64_t hz = number.micro / kDivisor;
+  const bool more = number.more || number.micro % kDivisor != 0;
   return hz >= band.low && (hz < band.high || (hz == band.high && !more));
 }
 
-// The number in MHz when read in a unit `shift` digits below it: its point
-// moved left, leading zeros left out, at most three decimals.
-void write_mhz(const Number& number, unsigned shift, MhzText& out) {
-  // All the digits in a row, the point after `point` of them.
+// `text`, a plain decimal number read in a unit `shift` digits below MHz, in
+// MHz: its point moved left, leading zeros left out, at most three decimals.
+void write_mhz(std::string_view text, unsigned shift, MhzText& out) {
   char digits[40];
-  std::size_t n = 0;
-  for (const char c : number.whole) digits[n++] = c;
-  const std::size_t point = n;
-  for (std::size_t i = 0; i < number.fraction.size() && n < sizeof digits; ++i) digits[n++] = number.fraction[i];
+  std::size_t n = 0, point = std::string_view::npos;
+  for (const char c : text) {
+    if (c == '.' || c == ',') {
+      point = n;
+    } else if (n < sizeof digits) {
+      digits[n++] = c;
+    }
+  }
+  if (point == std::string_view::npos) point = n;
   const auto digit = [&](std::ptrdiff_t i) { return i >= 0 && static_cast<std::size_t>(i) < n ? digits[i] : '0'; };
   const std::ptrdiff_t new_point = static_cast<std::ptrdiff_t>(point) - shift;
   std::size_t size = 0;
   std::ptrdiff_t i = 0;
   while (i < new_point && digit(i) == '0') ++i;
   if (i >= new_point) out.bytes[size++] = '0';
-  for (; i < new_point; ++i) out.bytes[size++] = digit(i);
+  for (; i < new_point && size < 20; ++i) out.bytes[size++] = digit(i);
   out.bytes[size++] = '.';
   for (std::ptrdiff_t k = 0; k < 3 && new_point + k < static_cast<std::ptrdiff_t>(n); ++k)
     out.bytes[size++] = digit(new_point + k);
@@ -138,13 +175,24 @@ bool frequency_from_other_unit(std::string_view freq, std::string_view band, Mhz
   if (freq.empty() || band.empty()) return false;
   const Band* known = find_band(band);
   if (known == nullptr) return false;
+  // Mostly the value is in MHz and far too small to be kHz or Hz of its band:
+  // its whole part tells that at once.
+  std::uint64_t whole = 0;
+  std::size_t digits = 0;
+  for (unsigned digit; digits < freq.size() && digits < 8 && (digit = static_cast<unsigned char>(freq[digits]) - '0') < 10;
+       ++digits)
+    whole = whole * 10 + digit;
+  if (digits < 8 && (whole + 1) * 1000 <= known->low) return false;  // the whole part, below the band as kHz
   Number number;
-  if (!parse_number(freq, number) || inside(number, 6, *known)) return false;
-  for (const unsigned shift : {3u, 0u})  // kHz, then Hz
-    if (inside(number, shift, *known)) {
-      write_mhz(number, 6 - shift, out);
-      return true;
-    }
+  if (!parse_number(freq, number) || inside<1>(number, *known)) return false;
+  if (inside<1000>(number, *known)) {
+    write_mhz(freq, 3, out);
+    return true;
+  }
+  if (inside<1000000>(number, *known)) {
+    write_mhz(freq, 6, out);
+    return true;
+  }
   return false;
 }
 

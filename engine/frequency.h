@@ -14,9 +14,9 @@ struct MhzText {
   std::string_view view() const { return {bytes, size}; }
 };
 
-/// Some programs write FREQ in kHz or in Hz. When `freq` (its first word)
-/// is a plain decimal number ("," read as ".") that lies outside the band
-/// that `band` (its first word) names, but inside it once divided by 1,000
+/// Some programs write FREQ in kHz or in Hz. When `freq` (a value's first
+/// word, sixteen bytes readable from it, as a record's are) is a plain decimal number ("," read as ".") that lies outside the band
+/// that `band` (what precedes its first blank; as readable) names, but inside it once divided by 1,000
 /// (kHz) or else by 1,000,000 (Hz), edges included, `out` gets the value in
 /// MHz with at most three decimals (cut, not rounded) and this returns true.
 /// Otherwise (in its band, no band, a band we do not know, a number that no

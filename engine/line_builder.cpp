@@ -218,8 +218,9 @@ unsigned build_line(const Record& record, char* out) {
   const std::string_view call = record[Field::Call], name = record[Field::Name];
   if (call.empty()) notes |= kNoCall;
   if (record[Field::QsoDate].empty()) notes |= kNoDate;
-  if (call.size() > Call::width || first_word(call).size() < call.size()) notes |= kShortenedCall;
-  if (name.size() > Name::width || first_word(name).size() < name.size() || record[Field::Qth].size() > Qth::width)
+  // (Up to 16 bytes, short_word_size() is the first word's size.)
+  if (call.size() > Call::width || short_word_size(call) < call.size()) notes |= kShortenedCall;
+  if (name.size() > Name::width || short_word_size(name) < name.size() || record[Field::Qth].size() > Qth::width)
     notes |= kShortenedNameOrQth;
   return notes;
 }

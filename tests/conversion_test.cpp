@@ -14,6 +14,7 @@
 #endif
 
 #include "engine/io_error.h"
+#include "engine/report.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -260,5 +261,59 @@ TEST(ConversionTest, FullDiskKeepsTheEarlierLog) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The report's lines for a log, as a run finds them.
+std::vector<std::string> report_of(const std::string& adif) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), adif);
+  RecordingSurroundings surroundings;
+  return engine::report_lines(engine::start(dir.file("moj.adi"), surroundings).report);
+}
+
+TEST(ReportTest, CountsEachKindWithItsQsosAndSourceLines) {
+  const std::string good = "<CALL:4>Q1AA <QSO_DATE:8>20040115 <EOR>";
+  const std::string undated = "<CALL:4>Q1BB <EOR>";
+  const struct {
+    const char* name;
+    std::string adif;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"clean log", good + "\n" + good + "\n", {}},
+      {"LF", "header\n<EOH>\n" + good + "\n" + undated + "\n" + good + "\n" + undated + "\n",
+       {"2 QSO bez daty: QSO 2 (wiersz 4), QSO 4 (wiersz 6)"}},
+      {"CR LF", "header\r\n<EOH>\r\n" + good + "\r\n" + undated + "\r\n", {"1 QSO bez daty: QSO 2 (wiersz 4)"}},
+      {"lone CR", "header\r<EOH>\r" + good + "\r\r" + undated + "\r", {"1 QSO bez daty: QSO 2 (wiersz 5)"}},
+      {"one line", good + " " + undated + " " + undated, {"2 QSO bez daty: QSO 2 (wiersz 1), QSO 3 (wiersz 1)"}},
+      {"first field on a later line than the record's text",
+       "<EOH>\ntext before\n<FOO>\n<APP_X:1>1\n<CALL:4>Q1BB <EOR>\n", {"1 QSO bez daty: QSO 1 (wiersz 4)"}},
+      {"more than five", good + "\n" + std::string("") + undated + "\n" + undated + "\n" + undated + "\n" + undated +
+                             "\n" + undated + "\n" + undated + "\n",
+       {"6 QSO bez daty: QSO 2 (wiersz 2), QSO 3 (wiersz 3), QSO 4 (wiersz 4), QSO 5 (wiersz 5), QSO 6 (wiersz 6), …"}},
+      {"every kind in its order",
+       "<QSO_DATE:8>20040115 <NAME:3>JAN <EOR>\n"                                   // no call
+       "<CALL:12>Q1XYZ/PORTAB <QSO_DATE:8>20040115 <EOR>\n"                         // call cut
+       "<CALL:4>Q1CC <QSO_DATE:8>20040115 <FREQ:5>14200 <BAND:3>20M <EOR>\n"        // kHz
+       "<CALL:4>Q1DD <QSO_DATE:8>20040115 <COMMENT:17>x <CALL:4>Q1EE <EOR>\n"       // length into the next tag
+       "<CALL:4>Q1FF <QSO_DATE:8>20040115 <QTH:20>SZCZEBRZESZYN POWIAT <EOR>\n",   // QTH cut
+       {"1 QSO bez znaku wywoławczego: QSO 1 (wiersz 1)", "1 QSO ze skróconym znakiem: QSO 2 (wiersz 2)",
+        "1 QSO z częstotliwością w kHz lub Hz zamienioną na MHz: QSO 3 (wiersz 3)",
+        "1 QSO z poprawioną długością danych: QSO 4 (wiersz 4)", "1 QSO ze skróconym imieniem lub QTH: QSO 5 (wiersz 5)"}},
+      {"UTF-8: a character Windows-1250 lacks, and a character cut by a length",
+       "<CALL:4>Q1AA <QSO_DATE:8>20040115 <NAME:6>Łukasz <EOR>\n"   // characters counted
+       "<CALL:4>Q1BB <QSO_DATE:8>20040115 <NAME:8>Жора <EOR>\n"     // not in Windows-1250
+       "<CALL:4>Q1CC <QSO_DATE:8>20040115 <QTH:3>Łóżko <EOR>\n",   // "ó" cut
+       {"1 QSO z poprawioną długością danych: QSO 1 (wiersz 1)",
+        "2 QSO ze znakami zapisanymi jako \"?\": QSO 2 (wiersz 2), QSO 3 (wiersz 3)"}},
+      {"a \"?\" of the log's own is no finding", "<CALL:4>Q1A? <QSO_DATE:8>20040115 <NAME:5>Łu?a <EOR>\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(report_of(c.adif), c.want);
+  }
+}
 
 }  // namespace

@@ -100,3 +100,73 @@ TEST(LineBuilderTest, EachFieldStaysInItsColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineBuilderTest, FrequencyInKhzOrHzIsReadBackByItsBand) {
+  const struct {
+    const char* name;
+    const char* freq;
+    const char* band;
+    const char* want;  // the frequency's nine columns
+    bool converted;
+  } cases[] = {
+      {"Hz", "14081011", "20M", "   14.081", true},
+      {"Hz with a leading zero", "07155000", "40M", "    7.155", true},
+      {"kHz", "14200", "20M", "   14.200", true},
+      {"kHz with decimals", "7155,5", "40M", "    7.155", true},
+      {"kHz below 1 MHz", "472", "630M", "    0.472", true},
+      {"kHz of 2190M", "135.7", "2190M", "    0.135", true},
+      {"MHz inside its band", "14.0255", "20M", "   14.025", false},
+      {"lower edge in kHz", "1800", "160M", "    1.800", true},
+      {"upper edge in Hz", "2000000", "160M", "    2.000", true},
+      {"just above the upper edge", "2000001", "160M", "  2000001", false},
+      {"5M starts above 54 MHz", "54000000", "5M", " 54000000", false},
+      {"5M's lower edge in Hz", "54000001", "5M", "   54.000", true},
+      {"band written in lower case and a word after it", "14200", "20M SSB", "   14.200", true},
+      {"no band", "14200", "", "    14200", false},
+      {"band not in the table", "14200", "11M", "    14200", false},
+      {"not a number", "14200X", "20M", "   14200X", false},
+      {"two points", "14.200.5", "20M", "   14.200", false},
+      {"no unit puts it into the band", "3700", "20M", "     3700", false},
+      {"GHz band in Hz", "10368100000", "3CM", "10368.100", true},
+      {"microwave in kHz", "2320100", "13CM", " 2320.100", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Record record = make_record({{Field::Freq, c.freq}, {Field::Band, c.band}});
+    char line[engine::kLineLength];
+    const unsigned notes = engine::build_line(record, line);
+    EXPECT_EQ(std::string(line + 14, 9), c.want);
+    EXPECT_EQ((notes & engine::kFrequencyInOtherUnit) != 0, c.converted);
+  }
+}
+
+TEST(LineBuilderTest, NotesWhatTheColumnsCannotHold) {
+  using engine::Note;
+  const struct {
+    const char* name;
+    std::vector<std::pair<Field, std::string>> values;
+    unsigned notes;
+  } cases[] = {
+      {"all there", {{Field::Call, "Q1XYZ"}, {Field::QsoDate, "20040115"}, {Field::Name, "JAN"}}, 0},
+      {"no call, no date", {{Field::Name, "JAN"}}, engine::kNoCall | engine::kNoDate},
+      {"call of eleven fits", {{Field::Call, "Q1XYZ/PORTA"}, {Field::QsoDate, "20040115"}}, 0},
+      {"call of twelve", {{Field::Call, "Q1XYZ/PORTAB"}, {Field::QsoDate, "20040115"}}, engine::kShortenedCall},
+      {"call holding a blank", {{Field::Call, "Q1XYZ P"}, {Field::QsoDate, "20040115"}}, engine::kShortenedCall},
+      {"name of eleven", {{Field::Call, "Q1A"}, {Field::QsoDate, "1"}, {Field::Name, "BARTHOLOMEW"}},
+       engine::kShortenedNameOrQth},
+      {"name holding a blank", {{Field::Call, "Q1A"}, {Field::QsoDate, "1"}, {Field::Name, "JAN MARIA"}},
+       engine::kShortenedNameOrQth},
+      {"QTH holding blanks fits", {{Field::Call, "Q1A"}, {Field::QsoDate, "1"}, {Field::Qth, "NEW YORK CITY"}}, 0},
+      {"QTH of sixteen", {{Field::Call, "Q1A"}, {Field::QsoDate, "1"}, {Field::Qth, "SZCZEBRZESZYNEK1"}},
+       engine::kShortenedNameOrQth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char line[engine::kLineLength];
+    EXPECT_EQ(engine::build_line(make_record(c.values), line), c.notes);
+  }
+}
+
+}  // namespace
