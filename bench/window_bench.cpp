@@ -19,7 +19,7 @@ namespace {
 class WindowSurroundings : public ui::QtSurroundings {
  public:
   using ui::QtSurroundings::QtSurroundings;
-  void message_box(const std::string&, const std::string&, engine::Icon) override {}
+  void message_box(const std::string&, const std::string&, engine::Icon, const std::string&) override {}
 };
 
 template <typename F>
