@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "engine/block16.h"
 #include "engine/encoding.h"
 #include "engine/io_error.h"
 
@@ -109,7 +115,7 @@ void InputFile::read_ahead() {
     ahead.started = true;
     // Checking goes on from where the block before left it: the caller's
     // state for the first block, the worker's own after that.
-    const CheckState base{checked_, valid_utf8_, checked_ >= end_, true};
+    const CheckState base{checked_, valid_utf8_, checked_ >= end_, true, cr_before_checked_};
     ahead.ticket = worker_.start([this, &ahead, after_job, base] {
       if (!after_job) check_state_ = base;
       const std::uint64_t block = ahead.position;
@@ -122,8 +128,9 @@ void InputFile::read_ahead() {
       }
       const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead.bytes), size_ - block));
       const auto from = static_cast<std::size_t>(state.checked - block);
-      ahead.check = check_block(ahead.data.get(), from, length, state.utf8, block + length >= size_);
+      ahead.check = check_block(ahead.data.get(), from, length, state.utf8, block + length >= size_, state.cr);
       state.checked = block + checked_to(ahead.check, length, state.utf8);
+      state.cr = ahead.check.ends_with_cr;
       state.ended = ahead.check.ctrl_z != kNone;
       state.utf8 = state.utf8 && ahead.check.utf8.valid;
     });
@@ -133,7 +140,7 @@ void InputFile::read_ahead() {
 }
 
 InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
-                                             bool ends_file) {
+                                             bool ends_file, bool cr_before) {
   BlockCheck check;
   check.done = true;
   check.from = from;
@@ -143,7 +150,65 @@ InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::siz
     n = check.ctrl_z;
   }
   if (utf8) check.utf8 = check_utf8(data + from, n - from, /*more_follows=*/check.ctrl_z == kNone && !ends_file);
+  const std::size_t to = checked_to(check, length, utf8);
+  check.line_ends = count_line_ends(data + from, to - from, cr_before);
+  check.ends_with_cr = to > from ? data[to - 1] == '\r' : cr_before;
   return check;
+}
+
+std::uint64_t InputFile::count_line_ends(const unsigned char* data, std::size_t size, bool cr_before) {
+  // A CR ends a line, and so does an LF that no CR stands right before: the
+  // CRs, the LFs, less the LFs right after a CR.
+  std::uint64_t ends = 0;
+  std::size_t i = 0;
+#ifdef __SSE2__
+  if (size >= 17) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    // Bytes 1 to size-1 against the byte before each, 16 at a time; counts
+    // kept per byte, summed every 255 rounds.
+    std::size_t k = 1;
+    while (k + 16 <= size) {
+      __m128i counts = zero;
+      for (int round = 0; round < 255 && k + 16 <= size; ++round, k += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k - 1));
+        const __m128i is_cr = _mm_cmpeq_epi8(here, cr), is_lf = _mm_cmpeq_epi8(here, lf);
+        const __m128i lone_lf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), is_lf);
+        counts = _mm_sub_epi8(counts, _mm_or_si128(is_cr, lone_lf));  // a byte is one or the other
+      }
+      const __m128i sums = _mm_sad_epu8(counts, zero);
+      ends += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+              static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+    // Byte 0, then what is left after the last 16.
+    ends += data[0] == '\r' || (data[0] == '\n' && !cr_before);
+    for (; k < size; ++k) ends += data[k] == '\r' || (data[k] == '\n' && data[k - 1] != '\r');
+    return ends;
+  }
+#endif
+  for (; i < size; ++i) {
+    ends += data[i] == '\r' || (data[i] == '\n' && !cr_before);
+    cr_before = data[i] == '\r';
+  }
+  return ends;
+}
+
+std::uint64_t InputFile::line_of(std::uint64_t position) {
+  position = std::min(position, end_);
+  check_through(position);
+  const auto mark = std::prev(std::upper_bound(line_marks_.begin(), line_marks_.end(), position,
+                                               [](std::uint64_t p, const LineMark& m) { return p < m.position; }));
+  std::uint64_t ends = mark->line_ends;
+  bool cr_before = mark->cr_before;
+  for (std::uint64_t at = mark->position; at < position;) {
+    const Chunk chunk = this->at(at);
+    if (chunk.size == 0) break;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, position - at));
+    ends += count_line_ends(chunk.data, n, cr_before);
+    cr_before = chunk.data[n - 1] == '\r';
+    at += n;
+  }
+  return ends + 1;
 }
 
 std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, bool utf8) {
@@ -165,8 +230,12 @@ void InputFile::check_buffer() {
   // Mostly the block was checked as it was read ahead.
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
-                               : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_);
+                               : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_,
+                                             cr_before_checked_);
   checked_ = start_ + checked_to(check, length_, valid_utf8_);
+  line_ends_ += check.line_ends;
+  cr_before_checked_ = check.ends_with_cr;
+  line_marks_.push_back({checked_, line_ends_, cr_before_checked_});
   if (check.ctrl_z != kNone) {
     end_ = start_ + check.ctrl_z;
     length_ = check.ctrl_z;  // nothing from the Ctrl-Z on is ever given out

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/encoding.h"
 #include "engine/platform.h"
@@ -82,6 +83,11 @@ class InputFile {
   /// 128 or more.
   bool is_utf8() const { return valid_utf8_ && high_byte_ && checked_ >= end_; }
 
+  /// The line (from 1) on which the byte at `position` stands: a line ends at
+  /// LF, at CR LF and at a lone CR. Checking counts the line ends as it goes,
+  /// mostly beside the conversion, so that this reads at most a block.
+  std::uint64_t line_of(std::uint64_t position);
+
   /// Releases the file; a failure throws IoError.
   void close();
 
@@ -103,9 +109,15 @@ class InputFile {
     std::size_t from = 0;
     std::size_t ctrl_z = kNone;
     Utf8Check utf8{0, true, false};
+    std::uint64_t line_ends = 0;  // in what was checked
+    bool ends_with_cr = false;    // the last byte checked is a CR
   };
+  /// `cr_before`: the byte before `from` is a CR (an LF at `from` ends no
+  /// line of its own).
   static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
-                                bool ends_file);
+                                bool ends_file, bool cr_before);
+  /// The line ends among `size` bytes at `data`.
+  static std::uint64_t count_line_ends(const unsigned char* data, std::size_t size, bool cr_before);
   /// How far into a block of `length` bytes checking gets with `check` (made
   /// while the content was still UTF-8 when `utf8`): to a Ctrl-Z, to a
   /// character cut by the block's end, or to its end.
@@ -130,6 +142,13 @@ class InputFile {
     bool utf8 = true;
     bool ended = false;  // a Ctrl-Z ended the content
     bool known = false;  // false: the caller checks what follows
+    bool cr = false;     // the last byte checked is a CR
+  };
+  // The line ends before a position that checking reached.
+  struct LineMark {
+    std::uint64_t position;
+    std::uint64_t line_ends;
+    bool cr_before;
   };
 
   std::string path_;
@@ -142,6 +161,9 @@ class InputFile {
   std::size_t length_ = 0;
   std::uint64_t end_ = 0;
   std::uint64_t checked_ = 0;  // every byte before it has been checked
+  std::uint64_t line_ends_ = 0;  // before checked_
+  bool cr_before_checked_ = false;
+  std::vector<LineMark> line_marks_{{0, 0, false}};
   bool valid_utf8_ = true;
   bool high_byte_ = false;
   std::array<ReadAhead, kAhead> ahead_;

@@ -1,8 +1,5 @@
 #include "engine/report.h"
 
-#include <algorithm>
-
-#include "engine/block16.h"
 #include "engine/file.h"
 
 namespace engine {
@@ -21,31 +18,8 @@ constexpr const char* kKindTexts[kNoteCount] = {
 }  // namespace
 
 void find_lines(Report& report, InputFile& input) {
-  std::vector<Report::Qso*> wanted;
   for (auto& kind : report.first)
-    for (Report::Qso& qso : kind) wanted.push_back(&qso);
-  std::sort(wanted.begin(), wanted.end(), [](const Report::Qso* a, const Report::Qso* b) { return a->position < b->position; });
-  std::uint64_t line = 1, at = 0;
-  unsigned after_cr = 0;  // 1 when the byte before `at` is a CR
-  for (Report::Qso* qso : wanted) {
-    while (at < qso->position) {
-      const InputFile::Chunk chunk = input.at(at);
-      if (chunk.size == 0) break;
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, qso->position - at));
-      // Sixteen bytes at a time (a chunk may be read past its end): a CR ends
-      // a line, and so does an LF unless a CR ended it already.
-      for (std::size_t i = 0; i < n; i += 16) {
-        const Block16 bytes(chunk.data + i);
-        const unsigned within = n - i < 16 ? Block16::first(n - i) : Block16::first(16);
-        const unsigned cr = bytes.where('\r') & within, lf = bytes.where('\n') & within;
-        line += static_cast<unsigned>(__builtin_popcount(cr)) +
-                static_cast<unsigned>(__builtin_popcount(lf & ~((cr << 1) | after_cr)));
-        after_cr = n - i < 16 ? (cr >> (n - i - 1)) & 1 : cr >> 15;
-      }
-      at += n;
-    }
-    qso->line = line;
-  }
+    for (Report::Qso& qso : kind) qso.line = input.line_of(qso.position);
 }
 
 std::vector<std::string> report_lines(const Report& report) {

@@ -317,3 +317,25 @@ TEST(ReportTest, CountsEachKindWithItsQsosAndSourceLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportTest, LinesAreCountedRightFarIntoALargeLog) {
+  // Many blocks of the input read ahead, line ends of every kind, a CR LF
+  // across a block's edge somewhere: the line of a QSO near the end.
+  std::string adif;
+  const std::string ends[] = {"\n", "\r\n", "\r", "\r\n\r\n"};
+  for (int i = 0; adif.size() < 3000000; ++i)
+    adif += "<CALL:4>Q1AA <QSO_DATE:8>20040115 <COMMENT:" + std::to_string(i % 50) + ">" + std::string(i % 50, 'x') +
+            " <EOR>" + ends[i % 4];
+  const std::size_t at = adif.size();
+  adif += "<CALL:4>Q1BB <EOR>\n";
+  std::uint64_t line = 1;
+  for (std::size_t i = 0; i < at; ++i)
+    if (adif[i] == '\r' || (adif[i] == '\n' && (i == 0 || adif[i - 1] != '\r'))) ++line;
+  const std::vector<std::string> report = report_of(adif);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_NE(report[0].find("(wiersz " + std::to_string(line) + ")"), std::string::npos) << report[0];
+}
+
+}  // namespace
