@@ -294,7 +294,7 @@ TEST(WindowsFailureTest, PolishAndLongPathsConvert) {
     write_file(dir.file(c.source), kLog);
     write_file(dir.file(c.log), kEarlierLog);
     for (const std::string& argument : {c.source, dir.file(c.source)}) {  // relative and absolute
-      const auto result = run_adif2lxt({argument}, dir.path());
+      const auto result = run_adif2lxt({"-q", argument}, dir.path());
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(result.err, "");
       EXPECT_EQ(result.out, "2 QSO(s) zapisanych w pliku " + engine::output_name_for(argument) + "\n");

@@ -182,12 +182,14 @@ TEST(WindowsWindowTest, TypedPathAndEnterConvertTheFile) {
   ASSERT_NE(torvane.form, nullptr);
   torvane.type_path(dir.file("moj.adi"));
   torvane.press_enter();
-  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  // The report's lines follow the summary: Windows' box has no details to open.
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") +
+                                                          "\n\n2 QSO bez daty: QSO 1 (wiersz 1), QSO 2 (wiersz 2)");
   EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 180u);
   EXPECT_EQ(torvane.own_window(L"TForm2", nullptr), nullptr);  // the progress window is gone
   // And again, with Start.
   torvane.click("&Start");
-  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"), 0), 0u);
 }
 
 TEST(WindowsWindowTest, MissingFileNeverShowsTheProgressWindow) {
