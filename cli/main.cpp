@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <cwchar>
 #include <ostream>
 
 #include "cli/windows_console.h"
@@ -16,7 +15,7 @@
 // reaches the engine whole, in UTF-8.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(engine::to_utf8(std::u16string(argv[i], argv[i] + std::wcslen(argv[i]))));
+  for (int i = 1; i < argc; ++i) arguments.push_back(engine::from_wide(argv[i]));
   cli::WindowsOutput out_buffer(STD_OUTPUT_HANDLE), err_buffer(STD_ERROR_HANDLE);
   std::ostream out(&out_buffer), err(&err_buffer);
   const int status = cli::run_cli(arguments, out, err);

@@ -46,8 +46,7 @@ int WindowsOutput::sync() {
   bool ok = true;
   if (console_) {
     const std::size_t keep = cut_character(pending_);
-    const std::u16string text = engine::to_utf16(std::string_view(pending_).substr(0, pending_.size() - keep));
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = engine::to_wide(std::string_view(pending_).substr(0, pending_.size() - keep));
     for (std::size_t done = 0; done < wide.size() && ok;) {
       DWORD put = 0;
       ok = ::WriteConsoleW(handle_, wide.data() + done, static_cast<DWORD>(wide.size() - done), &put, nullptr) != 0 &&

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +14,13 @@ namespace engine {
 inline std::uint64_t load_word(const unsigned char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+/// Up to eight characters packed into a word as load_word() reads them.
+constexpr std::uint64_t packed(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < text.size() && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   return word;
 }
 

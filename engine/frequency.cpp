@@ -9,13 +9,6 @@
 namespace engine {
 namespace {
 
-// Up to eight characters packed into a word, the first lowest.
-constexpr std::uint64_t packed(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size() && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return word;
-}
-
 // A band of ADIF's table: its name and its edges in Hz, both included.
 struct Band {
   std::uint64_t name;

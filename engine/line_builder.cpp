@@ -42,13 +42,6 @@ constexpr BandEdge kBands[] = {
     {"23CM", {" 1200.000"}},
 };
 
-// Up to eight characters packed into a word, the first lowest.
-constexpr std::uint64_t packed(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size() && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return word;
-}
-
 // A mode's name (packed) and its letter in the log.
 struct ModeCode {
   std::uint64_t word;

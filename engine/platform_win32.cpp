@@ -12,18 +12,13 @@
 namespace engine::platform {
 namespace {
 
-std::wstring wide(std::string_view text) {
-  const std::u16string u = to_utf16(text);
-  return std::wstring(u.begin(), u.end());
-}
-
 bool starts_with(const std::wstring& text, std::wstring_view start) { return text.rfind(start, 0) == 0; }
 
 // `path` as Win32 takes it: absolute (GetFullPathNameW also turns "/" into
 // "\" and drops "." and ".."), with the \\?\ start that lifts the limit of
 // 260 characters. A device ("NUL", "\\.\COM1") stays a device name.
 std::wstring system_path(const std::string& path) {
-  std::wstring name = wide(path);
+  std::wstring name = to_wide(path);
   if (name.empty() || starts_with(name, L"\\\\?\\") || starts_with(name, L"\\\\.\\")) return name;
   DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return name;
@@ -265,12 +260,12 @@ std::string reason_text(ErrorCode error) {
   const DWORD size = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string words(text, text + size);
+  std::wstring words(text, size);
   if (text != nullptr) ::LocalFree(text);
-  while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' || words.back() == u'.'))
+  while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ' || words.back() == L'.'))
     words.pop_back();
   const std::string code = "kod " + std::to_string(static_cast<DWORD>(error));
-  return "błąd systemu (" + (words.empty() ? code : to_utf8(words) + "; " + code) + ")";
+  return "błąd systemu (" + (words.empty() ? code : from_wide(words) + "; " + code) + ")";
 }
 
 }  // namespace engine::platform

@@ -82,4 +82,13 @@ std::string to_utf8(std::u16string_view text) {
   return out;
 }
 
+#ifdef _WIN32
+std::wstring to_wide(std::string_view text) {
+  const std::u16string utf16 = to_utf16(text);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+std::string from_wide(std::wstring_view text) { return to_utf8(std::u16string(text.begin(), text.end())); }
+#endif
+
 }  // namespace engine

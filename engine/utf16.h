@@ -16,6 +16,12 @@ std::u16string to_utf16(std::string_view text);
 /// to_utf16 gives the same name back.
 std::string to_utf8(std::u16string_view text);
 
+#ifdef _WIN32
+/// The same for Windows' own wide strings (UTF-16 there).
+std::wstring to_wide(std::string_view text);
+std::string from_wide(std::wstring_view text);
+#endif
+
 }  // namespace engine
 
 #endif  // TORVANE_ENGINE_UTF16_H

@@ -41,27 +41,21 @@ namespace {
 
 std::string from_native(const std::filesystem::path& path) {
 #ifdef _WIN32
-  return engine::to_utf8(path.u16string());
+  return engine::from_wide(path.native());
 #else
   return path.string();
 #endif
 }
 
-#ifdef _WIN32
-std::wstring wide(const std::string& text) {
-  const std::u16string u = engine::to_utf16(text);
-  return std::wstring(u.begin(), u.end());
-}
+}  // namespace
 
-// The folder this test program lies in, where adif2lxt.exe and the examples are.
+#ifdef _WIN32
 std::string program_folder() {
   std::wstring name(32768, L'\0');
   name.resize(::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
   return from_native(std::filesystem::path(name).parent_path());
 }
 #endif
-
-}  // namespace
 
 TempDir::TempDir() {
 #ifdef _WIN32
@@ -249,7 +243,7 @@ std::wstring quoted_argument(const std::wstring& argument) {
 
 HANDLE inheritable_output(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+  return ::CreateFileW(engine::to_wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -259,9 +253,9 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
                            std::uint64_t file_size_limit) {
   if (file_size_limit != 0) throw std::logic_error("no file size limit on Windows");
   const std::string stem = folder + "/../adif2lxt-" + std::to_string(::GetCurrentProcessId());
-  const std::wstring program = wide(program_folder() + "\\adif2lxt.exe");
+  const std::wstring program = engine::to_wide(program_folder() + "\\adif2lxt.exe");
   std::wstring command_line = quoted_argument(program);
-  for (const std::string& argument : arguments) command_line += L" " + quoted_argument(wide(argument));
+  for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
   CommandResult result;
   const HANDLE out = inheritable_output(stem + ".out");
   const HANDLE err = inheritable_output(stem + ".err");
@@ -273,7 +267,7 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       wide(folder).c_str(), &startup, &process) != 0) {
+                       engine::to_wide(folder).c_str(), &startup, &process) != 0) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     ::GetExitCodeProcess(process.hProcess, &code);

@@ -45,6 +45,12 @@ std::string repeated(const std::string& text, std::size_t size);
 bool exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string read_file(const std::string& path);
+#ifdef _WIN32
+/// The folder this test program lies in, where the build puts the Windows
+/// programs and the examples.
+std::string program_folder();
+#endif
+
 /// A file of the project's own, such as "examples/log.adi" (on Windows the
 /// build puts a copy beside the test programs).
 std::string source_file(const std::string& name);

@@ -26,14 +26,13 @@ using test_support::write_file;
 
 const std::string kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <MODE:2>CW <EOR>\r\n";
 
-std::wstring wide(const std::string& text) { return test_support::native(text).wstring(); }
-
-std::string narrow(const std::wstring& text) { return engine::to_utf8(std::u16string(text.begin(), text.end())); }
+using engine::from_wide;
+using engine::to_wide;
 
 std::string window_text(HWND window) {
   wchar_t text[4096] = {};
   ::SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-  return narrow(text);
+  return from_wide(text);
 }
 
 // Waits up to ten seconds for `found` to give a window.
@@ -49,14 +48,12 @@ HWND wait_for(const std::function<HWND()>& found) {
 class Torvane {
  public:
   explicit Torvane(const std::string& argument = "", const std::string& folder = "") {
-    std::wstring program(32768, L'\0');
-    program.resize(::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
-    program = std::filesystem::path(program).parent_path().wstring() + L"\\torvane.exe";
+    const std::wstring program = to_wide(test_support::program_folder() + "\\torvane.exe");
     std::wstring command = L"\"" + program + L"\"";
-    if (!argument.empty()) command += L" \"" + wide(argument) + L"\"";
+    if (!argument.empty()) command += L" \"" + to_wide(argument) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    const std::wstring in = folder.empty() ? std::wstring() : wide(folder);
+    const std::wstring in = folder.empty() ? std::wstring() : to_wide(folder);
     if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
       return;
@@ -97,7 +94,7 @@ class Torvane {
 
   // Waits for a message box with `caption`; gives its text and dismisses it.
   std::string box_text(const std::string& caption) {
-    const std::wstring title = wide(caption);
+    const std::wstring title = to_wide(caption);
     const HWND box = wait_for([&] { return own_window(L"#32770", title.c_str()); });
     if (box == nullptr) return "<no box>";
     progress_visible_with_box = false;
@@ -108,7 +105,7 @@ class Torvane {
     return text;
   }
 
-  void type_path(const std::string& path) { ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(path).c_str())); }
+  void type_path(const std::string& path) { ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to_wide(path).c_str())); }
   void press_enter() { ::PostMessageW(edit, WM_CHAR, VK_RETURN, 1); }
   void click(const std::string& caption) { ::PostMessageW(control(caption), BM_CLICK, 0, 0); }
 
@@ -237,7 +234,7 @@ TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
-  EXPECT_EQ(window_text(torvane.edit), narrow(chosen));
+  EXPECT_EQ(window_text(torvane.edit), from_wide(chosen));
   torvane.click("&Start");
   EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku ", 0), 0u);
 }
@@ -256,7 +253,7 @@ TEST(WindowsWindowTest, FileGivenOnTheCommandLineWaitsInTheEditBox) {
   write_file(dir.file("moj.adi"), kLog);
   Torvane torvane("moj.adi", dir.path());
   ASSERT_NE(torvane.form, nullptr);
-  EXPECT_EQ(std::filesystem::path(wide(window_text(torvane.edit))), std::filesystem::path(wide(dir.file("moj.adi"))).make_preferred());
+  EXPECT_EQ(std::filesystem::path(to_wide(window_text(torvane.edit))), std::filesystem::path(to_wide(dir.file("moj.adi"))).make_preferred());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(test_support::exists(dir.file("moj.lxt")));  // nothing starts by itself
 }
@@ -285,12 +282,9 @@ TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
 // The icon and the version (Torvane, 2.00, Polish) that Explorer shows for
 // both programs.
 TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
-  std::wstring folder(32768, L'\0');
-  folder.resize(::GetModuleFileNameW(nullptr, folder.data(), static_cast<DWORD>(folder.size())));
-  folder = std::filesystem::path(folder).parent_path().wstring();
-  for (const wchar_t* name : {L"torvane.exe", L"adif2lxt.exe"}) {
-    const std::wstring program = folder + L"\\" + name;
-    SCOPED_TRACE(narrow(name));
+  for (const char* name : {"torvane.exe", "adif2lxt.exe"}) {
+    const std::wstring program = to_wide(test_support::program_folder() + "\\" + name);
+    SCOPED_TRACE(name);
     EXPECT_GE(::ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
     DWORD ignored = 0;
     std::vector<char> info(::GetFileVersionInfoSizeW(program.c_str(), &ignored));
@@ -301,7 +295,7 @@ TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
       UINT length = 0;
       const std::wstring path = std::wstring(L"\\StringFileInfo\\041504B0\\") + key;
       if (::VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) == 0) return std::string();
-      return narrow(std::wstring(text, length > 0 ? length - 1 : 0));
+      return from_wide(std::wstring(text, length > 0 ? length - 1 : 0));
     };
     EXPECT_EQ(value(L"ProductName"), "Torvane");
     EXPECT_EQ(value(L"ProductVersion"), "2.00");

@@ -9,6 +9,7 @@
 
 #include "engine/conversion.h"
 #include "front/texts.h"
+#include "engine/utf16.h"
 #include "win/application.h"
 
 namespace win {
@@ -19,31 +20,14 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 
 enum ControlId : int { kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1 };
 
-void register_class() {
-  static const bool registered = [] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = DefWindowProcW;
-    type.hInstance = ::GetModuleHandleW(nullptr);
-    type.hIcon = ::LoadIconW(type.hInstance, MAKEINTRESOURCEW(1));
-    type.hIconSm = static_cast<HICON>(::LoadImageW(type.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
-    type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = kClassName;
-    return ::RegisterClassExW(&type) != 0;
-  }();
-  (void)registered;
-}
-
 // The open dialog's filter: the entries' names and patterns, each ended by a
 // zero, the whole by one more.
 std::wstring dialog_filter() {
   std::wstring filter;
   for (const front::FileFilter& entry : front::kFileFilters) {
-    filter += wide(entry.name);
+    filter += engine::to_wide(entry.name);
     filter += L'\0';
-    filter += wide(entry.pattern);
+    filter += engine::to_wide(entry.pattern);
     filter += L'\0';
   }
   return filter;
@@ -52,7 +36,8 @@ std::wstring dialog_filter() {
 }  // namespace
 
 TForm1::TForm1(const std::wstring& source) {
-  register_class();
+  static const bool registered = register_window_class(kClassName, true, IDC_ARROW);
+  (void)registered;
   const int dpi = TApplication::dpi();
   RECT frame{0, 0, front::scaled(front::kMainClient.width, dpi), front::scaled(front::kMainClient.height, dpi)};
   ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
@@ -60,7 +45,7 @@ TForm1::TForm1(const std::wstring& source) {
   const int height = frame.bottom - frame.top;
   RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);  // centred where windows may stand
-  Form1 = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, wide(front::kMainTitle).c_str(), kStyle,
+  Form1 = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, engine::to_wide(front::kMainTitle).c_str(), kStyle,
                             area.left + (area.right - area.left - width) / 2,
                             area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr,
                             ::GetModuleHandleW(nullptr), nullptr);
@@ -81,7 +66,7 @@ TForm1::TForm1(const std::wstring& source) {
   // system's font.
   const HDC context = ::GetDC(Label1);
   const HGDIOBJ old_font = ::SelectObject(context, TApplication::font());
-  const std::wstring label = wide(front::kSourceLabel);
+  const std::wstring label = engine::to_wide(front::kSourceLabel);
   SIZE extent{};
   ::GetTextExtentPoint32W(context, label.c_str(), static_cast<int>(label.size()), &extent);
   ::SelectObject(context, old_font);
@@ -109,7 +94,7 @@ HWND TForm1::make_control(const wchar_t* type, const char* text, DWORD style, DW
                           const front::Box& box) {
   const int dpi = TApplication::dpi();
   const HWND control = ::CreateWindowExW(
-      extended_style, type, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, front::scaled(box.left, dpi),
+      extended_style, type, engine::to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, front::scaled(box.left, dpi),
       front::scaled(box.top, dpi), front::scaled(box.width, dpi), front::scaled(box.height, dpi), Form1,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(TApplication::font()), FALSE);
@@ -144,7 +129,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   if (surroundings_->running()) return;  // one run at a time
-  engine::start(narrow(edit_text()), *surroundings_);
+  engine::start(engine::from_wide(edit_text()), *surroundings_);
 }
 
 void TForm1::Edit1KeyPress(char& key) {

@@ -4,6 +4,7 @@
 
 #include "front/layout.h"
 #include "front/texts.h"
+#include "engine/utf16.h"
 #include "win/application.h"
 
 namespace win {
@@ -12,29 +13,16 @@ namespace {
 constexpr const wchar_t* kClassName = L"TForm2";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;  // no close button: the run closes it
 
-void register_class() {
-  static const bool registered = [] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = DefWindowProcW;
-    type.hInstance = ::GetModuleHandleW(nullptr);
-    type.hCursor = ::LoadCursorW(nullptr, IDC_WAIT);
-    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = kClassName;
-    return ::RegisterClassExW(&type) != 0;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 TForm2::TForm2(HWND owner) {
-  register_class();
+  static const bool registered = register_window_class(kClassName, false, IDC_WAIT);
+  (void)registered;
   const int dpi = TApplication::dpi();
   const front::Box& client = front::kProgressClient;
   RECT frame{0, 0, front::scaled(client.width, dpi), front::scaled(client.height, dpi)};
   ::AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME);
-  Form2 = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, wide(front::kProgressTitle).c_str(), kStyle,
+  Form2 = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, engine::to_wide(front::kProgressTitle).c_str(), kStyle,
                             front::scaled(client.left, dpi), front::scaled(client.top, dpi), frame.right - frame.left,
                             frame.bottom - frame.top, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   ::SetWindowLongPtrW(Form2, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -6,15 +6,24 @@
 
 namespace win {
 
-std::wstring wide(const std::string& text) {
-  const std::u16string u = engine::to_utf16(text);
-  return std::wstring(u.begin(), u.end());
+bool register_window_class(const wchar_t* name, bool with_icon, const wchar_t* cursor) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = DefWindowProcW;
+  type.hInstance = ::GetModuleHandleW(nullptr);
+  if (with_icon) {
+    type.hIcon = ::LoadIconW(type.hInstance, MAKEINTRESOURCEW(1));
+    type.hIconSm = static_cast<HICON>(::LoadImageW(type.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+  }
+  type.hCursor = ::LoadCursorW(nullptr, cursor);
+  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  type.lpszClassName = name;
+  return ::RegisterClassExW(&type) != 0;
 }
 
-std::string narrow(const std::wstring& text) { return engine::to_utf8(std::u16string(text.begin(), text.end())); }
-
 void show_message_box(HWND owner, const std::string& text, const std::string& caption, bool error) {
-  ::MessageBoxW(owner, wide(text).c_str(), wide(caption).c_str(),
+  ::MessageBoxW(owner, engine::to_wide(text).c_str(), engine::to_wide(caption).c_str(),
                 MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 

@@ -8,10 +8,10 @@
 
 namespace win {
 
-/// `text` (UTF-8) as Win32 takes it.
-std::wstring wide(const std::string& text);
-/// A Win32 text in UTF-8, as the engine takes it.
-std::string narrow(const std::wstring& text);
+/// Registers the class of the windows named `name`: the dialog colour, the
+/// program's icon when `with_icon`, the `cursor` (IDC_...). Each window sets
+/// its own procedure once it is made.
+bool register_window_class(const wchar_t* name, bool with_icon, const wchar_t* cursor);
 
 /// A modal box with the text, the caption, one OK button and the icon.
 void show_message_box(HWND owner, const std::string& text, const std::string& caption, bool error);
