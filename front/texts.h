@@ -15,12 +15,15 @@ inline constexpr const char* kProgressTitle = "Postęp";
 
 inline constexpr const char* kInfoBoxCaption = "Informacja o programie Torvane";
 
-/// The open dialog's entries: what each shows and the names it lists.
+/// The open dialog's entries: what each shows and the names it lists (the
+/// patterns ";"-separated; names of any case match). ADIF 3 programs name
+/// their logs .adif as often as .adi.
 struct FileFilter {
   const char* name;
   const char* pattern;
 };
-inline constexpr FileFilter kFileFilters[] = {{"ADIF file (*.ADI)", "*.ADI"}, {"All files (*.*)", "*.*"}};
+inline constexpr FileFilter kFileFilters[] = {{"ADIF file (*.ADI *.ADIF)", "*.ADI;*.ADIF"},
+                                              {"All files (*.*)", "*.*"}};
 
 /// The Info box's text: a line a piece, an empty line before the version.
 const char* info_text();

@@ -284,8 +284,9 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   return result;
 }
 #else
-CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
-                           std::uint64_t file_size_limit) {
+CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder, const std::vector<std::string>& unset,
+                          std::uint64_t file_size_limit) {
   const std::string out_path = folder + "/../adif2lxt-" + std::to_string(::getpid()) + ".out";
   const std::string err_path = folder + "/../adif2lxt-" + std::to_string(::getpid()) + ".err";
   const pid_t child = ::fork();
@@ -295,16 +296,17 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    for (const std::string& name : unset) ::unsetenv(name.c_str());
     if (file_size_limit > 0) {
       const rlimit limit{file_size_limit, file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       std::signal(SIGXFSZ, SIG_IGN);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(ADIF2LXT_PATH));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(ADIF2LXT_PATH, argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   CommandResult result;
@@ -316,6 +318,11 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   ::unlink(out_path.c_str());
   ::unlink(err_path.c_str());
   return result;
+}
+
+CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
+                           std::uint64_t file_size_limit) {
+  return run_program(ADIF2LXT_PATH, arguments, folder, {}, file_size_limit);
 }
 #endif
 

@@ -98,6 +98,14 @@ struct CommandResult {
 CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
                            std::uint64_t file_size_limit = 0);
 
+#ifndef _WIN32
+/// Runs `program` with `arguments` in `folder`, without the environment
+/// variables named in `unset`; stdout and stderr are caught.
+CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder, const std::vector<std::string>& unset = {},
+                          std::uint64_t file_size_limit = 0);
+#endif
+
 }  // namespace test_support
 
 #endif  // TORVANE_TESTS_TEST_SUPPORT_H

@@ -1,5 +1,7 @@
 // Drives the real windows on Qt's offscreen platform.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -21,8 +23,12 @@
 #include "ui/Unit2.h"
 #include "ui/application.h"
 
+// QStrings in failures as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
+using test_support::make_directory;
 using test_support::read_file;
 using test_support::TempDir;
 using test_support::write_file;
@@ -226,9 +232,8 @@ TEST_F(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
 }
 
 TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
-  write_file(dir.file("moj.adi"), kLog);
-  write_file(dir.file("MOJ2.ADI"), kLog);
-  write_file(dir.file("notatki"), "");
+  for (const char* name : {"moj.adi", "MOJ2.ADI", "nowy.adif", "STARY.Adif", "moj.adi.txt", "notatki"})
+    write_file(dir.file(name), kLog);
   QStringList listed_first, listed_all;
   auto listing = [](QFileDialog* dialog) {
     auto* model = dialog->findChild<QFileSystemModel*>();
@@ -246,12 +251,12 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
     if (step == 0) {
       dialog->setDirectory(QString::fromStdString(dir.path()));
       step = 1;
-    } else if (step == 1 && (model->rowCount(root) >= 2 || waited_long)) {
+    } else if (step == 1 && (model->rowCount(root) >= 4 || waited_long)) {
       listed_first = listing(dialog);
       dialog->selectNameFilter(QStringLiteral("All files (*.*)"));
       step = 2;
       ticks = 0;
-    } else if (step == 2 && (model->rowCount(root) >= 3 || waited_long)) {
+    } else if (step == 2 && (model->rowCount(root) >= 6 || waited_long)) {
       listed_all = listing(dialog);
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("moj.adi"));
       static_cast<QDialog*>(dialog)->accept();
@@ -259,15 +264,81 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   };
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
-  EXPECT_EQ(listed_first, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("moj.adi")}));
-  EXPECT_EQ(listed_all, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("moj.adi"), QStringLiteral("notatki")}));
+  EXPECT_EQ(listed_first, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("STARY.Adif"),
+                                       QStringLiteral("moj.adi"), QStringLiteral("nowy.adif")}));
+  EXPECT_EQ(listed_all, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("STARY.Adif"), QStringLiteral("moj.adi"),
+                                     QStringLiteral("moj.adi.txt"), QStringLiteral("notatki"),
+                                     QStringLiteral("nowy.adif")}));
   EXPECT_EQ(form.OpenDialog1->nameFilters(),
-            (QStringList{QStringLiteral("ADIF file (*.ADI)"), QStringLiteral("All files (*.*)")}));
+            (QStringList{QStringLiteral("ADIF file (*.ADI *.ADIF)"), QStringLiteral("All files (*.*)")}));
 
   form.Edit1->setText(QStringLiteral("wpisany.adi"));
   watcher.on_dialog = [](QFileDialog* dialog) { dialog->reject(); };
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("wpisany.adi"));
+}
+
+TEST_F(MainWindowTest, StandardDialogsSpeakPolish) {
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Otwórz"));
+
+  QString look_in, file_type;
+  watcher.on_dialog = [&](QFileDialog* dialog) {
+    look_in = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+    file_type = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text();
+    dialog->reject();
+  };
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  EXPECT_EQ(look_in, QStringLiteral("Szukaj w:"));
+  EXPECT_EQ(file_type, QStringLiteral("Pliki rodzaju:"));
+
+  // Where Qt keeps no translation, the program goes on in Qt's English.
+  EXPECT_EQ(ui::qt_translation(QString::fromStdString(dir.path())), nullptr);
+}
+
+TEST_F(MainWindowTest, FileOnTheCommandLineWaitsInTheEditBoxWithItsFullPath) {
+  write_file(dir.file("moj.adi"), kLog);
+  make_directory(dir.file("logi"));
+  const QString folder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.file("logi"))));
+  const QString full = ui::full_source_path("../moj.adi");
+  const QString absolute = ui::full_source_path("/home/op/./logi/moj log.adi");
+  QDir::setCurrent(folder);
+  EXPECT_EQ(full, QString::fromStdString(dir.file("moj.adi")));
+  EXPECT_EQ(absolute, QStringLiteral("/home/op/logi/moj log.adi"));
+
+  ui::TForm1 opened(full);
+  opened.show();
+  QApplication::processEvents();
+  EXPECT_EQ(opened.Edit1->text(), full);
+  EXPECT_TRUE(watcher.boxes.empty());  // nothing started
+  EXPECT_FALSE(test_support::exists(dir.file("moj.lxt")));
+  QTest::keyClick(opened.Edit1, Qt::Key_Return);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
+}
+
+// The program itself: --help and --version need no display; a wrong call
+// says what is wrong.
+TEST(TorvaneProgramTest, AnswersOnTheConsole) {
+  TempDir dir;
+  const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  auto help = test_support::run_program(TORVANE_PATH, {"--help"}, dir.path(), no_display);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Użycie: torvane [PLIK.adi]\n", 0), 0u);
+  auto version = test_support::run_program(TORVANE_PATH, {"moj.adi", "--version"}, dir.path(), no_display);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Wersja 2.00\n");
+  EXPECT_EQ(version.err, "");
+
+  auto wrong = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "-x"}, dir.path());
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  // (after whatever Qt itself says of its surroundings)
+  EXPECT_TRUE(wrong.err.ends_with("Błąd: nieznana opcja \"-x\". Opis: torvane --help\n")) << wrong.err;
+  auto two = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "a.adi", "b.adi"}, dir.path());
+  EXPECT_EQ(two.status, 2);
 }
 
 TEST_F(MainWindowTest, InfoBoxEndsWithTheVersion) {

@@ -45,7 +45,7 @@ QString dropped_file(const QMimeData* data) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const QString& source, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), surroundings_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(window_text(front::kMainTitle));
@@ -63,6 +63,7 @@ TForm1::TForm1(QWidget* parent)
   place(Edit1, front::kEdit1);
   Edit1->setAcceptDrops(false);  // a dropped file goes to the window, which takes its path
   Edit1->installEventFilter(this);
+  Edit1->setText(source);
 
   Button4 = make_button(this, "Button4", front::kChooseCaption, front::kButton4);
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
@@ -95,7 +96,8 @@ void TForm1::Button4Click() {
   OpenDialog1->setNameFilters({kAdifFilter, kAllFilter});
   OpenDialog1->selectNameFilter(kAdifFilter);
   // Names here differ in case, and not every name has a point: the first
-  // entry lists moj.adi as well as MOJ.ADI, the second every name (the
+  // entry lists moj.adi and moj.adif as well as MOJ.ADI, the second every
+  // name (the
   // dialog would take "*.*" literally, so the pattern is widened once the
   // dialog has applied it).
   OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);

@@ -19,7 +19,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  /// `source`: the file the edit box starts with (one given on the command
+  /// line); nothing starts until Start or Enter.
+  explicit TForm1(const QString& source = {}, QWidget* parent = nullptr);
 
   QLabel* Label1;
   QLineEdit* Edit1;

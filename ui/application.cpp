@@ -1,5 +1,11 @@
 #include "ui/application.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include "engine/conversion.h"
 #include "front/failure.h"
 #include "front/version.h"
@@ -7,9 +13,22 @@
 
 namespace ui {
 
+std::unique_ptr<QTranslator> qt_translation(const QString& folder) {
+  auto translation = std::make_unique<QTranslator>();
+  if (!translation->load(QStringLiteral("qtbase_pl"), folder)) return nullptr;
+  return translation;
+}
+
+QString full_source_path(const std::string& file) {
+  return QDir::cleanPath(QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absoluteFilePath());
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Torvane"));
   setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+  qt_translation_ = qt_translation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (qt_translation_) installTranslator(qt_translation_.get());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

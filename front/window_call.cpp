@@ -1,0 +1,68 @@
+#include "front/window_call.h"
+
+#include "engine/conversion.h"
+#include "engine/io_error.h"
+
+namespace front {
+
+WindowCall read_window_call(const std::vector<std::string>& arguments) {
+  WindowCall call;
+  std::vector<std::string> files;
+  bool options = true;
+  for (const std::string& argument : arguments) {
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "--help" || argument == "--version")) {
+      return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      if (call.message.empty()) call.message = "nieznana opcja " + engine::quoted(argument);
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (call.message.empty() && files.size() > 1)
+    call.message = "okno otwiera jeden plik naraz (podano " + std::to_string(files.size()) +
+                   "); wiele plików zamienia adif2lxt";
+  if (!call.message.empty()) {
+    call.action = WindowCall::Action::Usage;
+  } else if (!files.empty()) {
+    call.file = files.front();
+  }
+  return call;
+}
+
+namespace {
+
+constexpr const char* kHelp =
+    "Użycie: torvane [PLIK.adi]\n"
+    "\n"
+    "Otwiera okno konwertera logu ADIF do formatu logu Brantel (.lxt). Podany plik\n"
+    "trafia, z pełną ścieżką, do pola \"Plik źródłowy\"; konwersja zaczyna się\n"
+    "dopiero po przycisku Start lub klawiszu Enter. Log .lxt powstaje obok pliku\n"
+    "źródłowego. Bez okna, także wiele plików naraz, zamienia je program adif2lxt.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help      wypisuje ten opis\n"
+    "  --version   wypisuje wersję programu\n"
+    "  --          kończy opcje (dla pliku o nazwie zaczynającej się od \"-\")\n";
+
+}  // namespace
+
+std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err) {
+  switch (call.action) {
+    case WindowCall::Action::Open:
+      return std::nullopt;
+    case WindowCall::Action::Help:
+      out << kHelp << std::flush;
+      return 0;
+    case WindowCall::Action::Version:
+      out << engine::kVersionText << '\n' << std::flush;
+      return 0;
+    case WindowCall::Action::Usage:
+      err << "Błąd: " << call.message << ". Opis: torvane --help\n" << std::flush;
+      return 2;
+  }
+  return 2;
+}
+
+}  // namespace front

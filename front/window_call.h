@@ -1,0 +1,37 @@
+#ifndef TORVANE_FRONT_WINDOW_CALL_H
+#define TORVANE_FRONT_WINDOW_CALL_H
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace front {
+
+/// What the window program was asked for on its command line.
+struct WindowCall {
+  enum class Action {
+    Open,     ///< open the window, with `file` (when not empty) in the edit box
+    Help,     ///< print the help text and end
+    Version,  ///< print the version and end
+    Usage,    ///< print `message` and the hint to --help, and end with status 2
+  };
+  Action action = Action::Open;
+  std::string file;
+  std::string message;
+};
+
+/// Reads the arguments (the program's name left out): at most one file,
+/// --help, --version, and -- before a name that starts with "-". --help or
+/// --version anywhere before -- wins over everything else, so that they
+/// answer whatever else the line holds.
+WindowCall read_window_call(const std::vector<std::string>& arguments);
+
+/// Answers a call that needs no window on the console: the help, the
+/// version, or what is wrong with the call; gives the exit status then, or
+/// nothing for a call that opens the window.
+std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err);
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_WINDOW_CALL_H
