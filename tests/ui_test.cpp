@@ -112,6 +112,12 @@ class MainWindowTest : public testing::Test {
   ProgressSpy spy;
 };
 
+TEST_F(MainWindowTest, WindowHasTheProgramsIcon) {
+  const QList<QSize> sizes = form.windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+}
+
 TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.size(), QSize(414, 114));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));

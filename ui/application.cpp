@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -26,6 +27,11 @@ QString full_source_path(const std::string& file) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Torvane"));
   setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+  setDesktopFileName(QStringLiteral("torvane"));
+  QIcon icon;  // the program's own, in every size it is drawn in
+  const QDir icons(QStringLiteral(":/icons"));
+  for (const QString& name : icons.entryList(QDir::Files)) icon.addFile(icons.filePath(name));
+  setWindowIcon(icon);
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   qt_translation_ = qt_translation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   if (qt_translation_) installTranslator(qt_translation_.get());
