@@ -15,8 +15,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Qt's own Polish texts for its standard dialogs come with qt6-translations-l10n.
-BUILD_PACKAGES=(cmake make g++ libgtest-dev qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n)
+# Qt's own Polish texts for its standard dialogs come with qt6-translations-l10n;
+# Python draws the icon; dpkg-dev computes the Debian package's dependencies.
+BUILD_PACKAGES=(cmake make g++ libgtest-dev qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n python3
+                dpkg-dev)
+# The Debian package's test runs lintian on it.
+PACKAGE_CHECK_PACKAGES=(lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows programs: the mingw-w64 compiler with POSIX threads, Python for
 # the icon, GoogleTest's sources to build the tests with it, Wine to run them
