@@ -225,6 +225,12 @@ TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   };
   HWND dialog = open_dialog();
   ASSERT_NE(dialog, nullptr);
+  // The entry the dialog starts with, once the dialog has made and filled its list.
+  const HWND types = wait_for([&] {
+    const HWND combo = ::GetDlgItem(dialog, cmb1);
+    return combo != nullptr && !window_text(combo).empty() ? combo : nullptr;
+  });
+  EXPECT_EQ(window_text(types), "ADIF file (*.ADI *.ADIF)");
   ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
   EXPECT_EQ(window_text(torvane.edit), "wpisany.adi");
