@@ -10,14 +10,11 @@
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // a file size limit fails the write with a message instead
-  // Asked before Qt starts, so that they need no display.
-  front::WindowCall call = front::read_window_call({argv + 1, argv + argc});
-  if (call.action == front::WindowCall::Action::Help || call.action == front::WindowCall::Action::Version)
-    return *front::answer_on_console(call, std::cout, std::cerr);
-  ui::TApplication Application(argc, argv);
-  // Again, without the options Qt has taken (-platform and the like).
-  call = front::read_window_call({argv + 1, argv + argc});
+  // Read before Qt starts, so that --help, --version and a wrong call need
+  // no display.
+  const front::WindowCall call = front::read_window_call({argv + 1, argv + argc});
   if (const auto status = front::answer_on_console(call, std::cout, std::cerr)) return *status;
+  ui::TApplication Application(argc, argv);
   ui::TForm1 Form1(call.file.empty() ? QString() : ui::full_source_path(call.file));
   Form1.show();
   return Application.exec();

@@ -1,19 +1,48 @@
 #include "front/window_call.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/conversion.h"
 #include "engine/io_error.h"
 
 namespace front {
 
+namespace {
+
+// The options every Qt program takes (Qt reads them itself), with "-" or
+// "--": those followed by a value, and those alone.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-display", "-geometry", "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle", "-session", "-style", "-stylesheet"};
+constexpr std::string_view kQtFlags[] = {"-dograb", "-nograb", "-reverse", "-sync", "-widgetcount"};
+
+template <std::size_t N>
+bool among(std::string_view option, const std::string_view (&options)[N]) {
+  return std::find(std::begin(options), std::end(options), option) != std::end(options);
+}
+
+}  // namespace
+
 WindowCall read_window_call(const std::vector<std::string>& arguments) {
   WindowCall call;
   std::vector<std::string> files;
   bool options = true;
-  for (const std::string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    std::string_view option = argument;
+    if (option.starts_with("--")) option.remove_prefix(1);
+    const std::string_view name = option.substr(0, option.find('='));
     if (options && argument == "--") {
       options = false;
     } else if (options && (argument == "--help" || argument == "--version")) {
       return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
+    } else if (options && among(option, kQtOptionsWithValue)) {
+      if (++i == arguments.size() && call.message.empty())
+        call.message = "opcja " + engine::quoted(argument) + " wymaga wartości";
+    } else if (options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
+                           name == "-qmljsdebugger")) {
+      // Qt's own, for Qt to read
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       if (call.message.empty()) call.message = "nieznana opcja " + engine::quoted(argument);
     } else {

@@ -22,9 +22,10 @@ struct WindowCall {
 };
 
 /// Reads the arguments (the program's name left out): at most one file,
-/// --help, --version, and -- before a name that starts with "-". --help or
-/// --version anywhere before -- wins over everything else, so that they
-/// answer whatever else the line holds.
+/// --help, --version, -- before a name that starts with "-", and the options
+/// of every Qt program (-platform NAME, -style=NAME and the like), which Qt
+/// reads itself. --help or --version anywhere before -- wins over
+/// everything else, so that they answer whatever else the line holds.
 WindowCall read_window_call(const std::vector<std::string>& arguments);
 
 /// Answers a call that needs no window on the console: the help, the

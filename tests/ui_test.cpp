@@ -325,8 +325,7 @@ TEST_F(MainWindowTest, FileOnTheCommandLineWaitsInTheEditBoxWithItsFullPath) {
   EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
 }
 
-// The program itself: --help and --version need no display; a wrong call
-// says what is wrong.
+// The program itself: --help, --version and a wrong call need no display.
 TEST(TorvaneProgramTest, AnswersOnTheConsole) {
   TempDir dir;
   const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
@@ -338,12 +337,11 @@ TEST(TorvaneProgramTest, AnswersOnTheConsole) {
   EXPECT_EQ(version.out, "Wersja 2.00\n");
   EXPECT_EQ(version.err, "");
 
-  auto wrong = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "-x"}, dir.path());
+  auto wrong = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "-x"}, dir.path(), no_display);
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
-  // (after whatever Qt itself says of its surroundings)
-  EXPECT_TRUE(wrong.err.ends_with("Błąd: nieznana opcja \"-x\". Opis: torvane --help\n")) << wrong.err;
-  auto two = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "a.adi", "b.adi"}, dir.path());
+  EXPECT_EQ(wrong.err, "Błąd: nieznana opcja \"-x\". Opis: torvane --help\n");
+  auto two = test_support::run_program(TORVANE_PATH, {"a.adi", "b.adi"}, dir.path(), no_display);
   EXPECT_EQ(two.status, 2);
 }
 

@@ -26,7 +26,12 @@ TEST(WindowCallTest, ReadsTheCommandLine) {
       {{"moj.adi", "--version"}, Action::Version, "", ""},
       {{"-x", "a.adi", "b.adi", "--help"}, Action::Help, "", ""},  // answered whatever else is there
       {{"-x"}, Action::Usage, "", "nieznana opcja \"-x\""},
-      {{"moj.adi", "-platform"}, Action::Usage, "", "nieznana opcja \"-platform\""},
+      // Qt's own options are Qt's to read
+      {{"-platform", "offscreen", "moj.adi"}, Action::Open, "moj.adi", ""},
+      {{"--style", "fusion", "-reverse", "-style=fusion", "-qmljsdebugger=port:1234", "moj.adi"}, Action::Open,
+       "moj.adi", ""},
+      {{"moj.adi", "-platform"}, Action::Usage, "", "opcja \"-platform\" wymaga wartości"},
+      {{"-platformx"}, Action::Usage, "", "nieznana opcja \"-platformx\""},
       {{"a.adi", "b.adi"}, Action::Usage, "",
        "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
   };
