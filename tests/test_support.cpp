@@ -287,8 +287,8 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
 CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder, const std::vector<std::string>& unset,
                           std::uint64_t file_size_limit) {
-  const std::string out_path = folder + "/../adif2lxt-" + std::to_string(::getpid()) + ".out";
-  const std::string err_path = folder + "/../adif2lxt-" + std::to_string(::getpid()) + ".err";
+  const std::string out_path = folder + "/../program-" + std::to_string(::getpid()) + ".out";
+  const std::string err_path = folder + "/../program-" + std::to_string(::getpid()) + ".err";
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);

@@ -97,9 +97,8 @@ void TForm1::Button4Click() {
   OpenDialog1->selectNameFilter(kAdifFilter);
   // Names here differ in case, and not every name has a point: the first
   // entry lists moj.adi and moj.adif as well as MOJ.ADI, the second every
-  // name (the
-  // dialog would take "*.*" literally, so the pattern is widened once the
-  // dialog has applied it).
+  // name (the dialog would take "*.*" literally, so the pattern is widened
+  // once the dialog has applied it).
   OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
   auto* model = OpenDialog1->findChild<QFileSystemModel*>();
   auto* types = OpenDialog1->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
