@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,6 @@
 #include "ui/qt_surroundings.h"
 
 namespace {
-
-// The windows' surroundings, but the summary is not waited for.
-class WindowSurroundings : public ui::QtSurroundings {
- public:
-  using ui::QtSurroundings::QtSurroundings;
-  void message_box(const std::string&, const std::string&, engine::Icon, const std::string&) override {}
-};
 
 template <typename F>
 double seconds(F&& f) {
@@ -47,9 +39,8 @@ int main(int argc, char** argv) {
   ui::TForm1 form;
   form.show();
   QApplication::processEvents();
-  WindowSurroundings window(&form);
-  std::ostringstream ignored;
-  cli::ConsoleSurroundings console(ignored, ignored);  // as adif2lxt runs
+  ui::QtSurroundings window(&form);  // the summary box is left out: the run shows none
+  cli::ConsoleSurroundings console;  // as adif2lxt runs
   std::vector<double> in_window, in_console;
   engine::start(path, console);  // warm up
   for (int i = 0; i < runs; ++i) {

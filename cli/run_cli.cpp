@@ -6,6 +6,8 @@
 #include "engine/conversion.h"
 #include "engine/io_error.h"
 #include "front/failure.h"
+#include "front/outcome.h"
+#include "front/texts.h"
 
 namespace cli {
 namespace {
@@ -32,10 +34,12 @@ constexpr const char* kHelp =
     "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"
     "2, gdy wywołanie jest błędne.\n";
 
+void report_error(std::ostream& err, const std::string& text) { err << "Błąd: " << text << '\n' << std::flush; }
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  ConsoleSurroundings console(out, err);
+  ConsoleSurroundings console;
   std::vector<std::string> files;
   bool options = true;
   bool quiet = false;
@@ -46,12 +50,12 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
       out << kHelp;
       return kConverted;
     } else if (options && argument == "--version") {
-      out << engine::kVersionText << '\n';
+      out << front::kVersionText << '\n';
       return kConverted;
     } else if (options && (argument == "--quiet" || argument == "-q")) {
       quiet = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      console.report_error("nieznana opcja " + engine::quoted(argument) + ". Opis: adif2lxt --help");
+      report_error(err, "nieznana opcja " + engine::quoted(argument) + ". Opis: adif2lxt --help");
       return kUsage;
     } else {
       files.push_back(argument);
@@ -65,16 +69,19 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
   int status = kConverted;
   for (const std::string& file : files) {
     try {
-      const engine::RunResult result = engine::start(file, console);
-      if (result.status != engine::RunResult::Status::Converted)
+      const engine::Outcome outcome = engine::start(file, console);
+      const front::Message message = front::outcome_message(outcome);
+      if (message.error) {
+        report_error(err, message.text);
         status = kFailed;
-      else if (result.records == 0)  // the window tells nothing then; here a line says it
-        out << engine::summary_text(0, result.output_name) << '\n' << std::flush;
+      } else {
+        out << message.text << '\n' << std::flush;
+      }
       if (!quiet)
-        for (const std::string& line : engine::report_lines(result.report))
+        for (const std::string& line : front::report_lines(outcome.report))
           err << "Uwaga: " << engine::quoted(file) << ": " << line << '\n' << std::flush;
-    } catch (const std::exception& e) {
-      console.report_error(front::failure_text(e));
+    } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
+      report_error(err, front::failure_text(e));
       status = kFailed;
     }
   }

@@ -19,14 +19,6 @@ std::string output_name_for(const std::string& source_path) {
   return source_path.substr(0, point) + ".lxt";
 }
 
-std::string summary_text(std::uint64_t records, const std::string& output_name) {
-  return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
-}
-
-std::string not_found_text(const std::string& source_path) {
-  return "Plik " + quoted(source_path) + " nie został znaleziony!";
-}
-
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -48,30 +40,26 @@ class ProgressWindow {
   bool open_ = true;
 };
 
-// The run itself; start() adds what it says when memory runs out.
-RunResult run(const std::string& source_path, Surroundings& surroundings) {
-  if (source_path.empty()) {
-    surroundings.message_box(kNoSourceText, kErrorCaption, Icon::Error);
-    return {};
-  }
-  RunResult result;
+// The run itself; start() turns what breaks it off into its outcome.
+void run(Outcome& outcome, Surroundings& surroundings) {
+  const std::string& source_path = outcome.source_path;
+  if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressWindow progress(surroundings);
   if (!regular_file_exists(source_path)) {
-    surroundings.message_box(not_found_text(source_path), kErrorCaption, Icon::Error);
-    result.status = RunResult::Status::NotFound;
-    return result;
+    outcome.status = Outcome::Status::NotFound;
+    return;
   }
   InputFile input(source_path);
   surroundings.set_progress_maximum(input.size());
 
-  result.output_name = output_name_for(source_path);
+  outcome.output_name = output_name_for(source_path);
   FileIdentity output_identity;
-  if (platform::identity_of(result.output_name, output_identity) && output_identity == input.identity())
-    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(result.output_name) +
+  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
+    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(outcome.output_name) +
                   ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
-  if (platform::is_directory(result.output_name))
-    throw IoError("Nie można zapisać pliku " + quoted(result.output_name) + ": pod tą nazwą jest folder.");
-  AtomicOutputFile output(result.output_name);
+  if (platform::is_directory(outcome.output_name))
+    throw IoError("Nie można zapisać pliku " + quoted(outcome.output_name) + ": pod tą nazwą jest folder.");
+  AtomicOutputFile output(outcome.output_name);
   surroundings.show_progress();
 
   AdifReader reader(input);
@@ -81,41 +69,55 @@ RunResult run(const std::string& source_path, Surroundings& surroundings) {
         const unsigned notes = build_line(record, line);
         line[kLineLength] = kLineEnd[0];
         line[kLineLength + 1] = kLineEnd[1];
-        ++result.records;
-        if (notes != 0) result.report.add(notes, result.records, record.start);
+        ++outcome.records;
+        if (notes != 0) outcome.report.add(notes, outcome.records, record.start);
         surroundings.set_progress_position(reader.position());
         surroundings.repaint_progress();
       },
       [&] {  // read again in another encoding: what was written is written again
         output.rewind();
-        result.records = 0;
-        result.report.clear();
+        outcome.records = 0;
+        outcome.report.clear();
       });
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
-  if (!result.report.empty()) find_lines(result.report, input);
+  if (!outcome.report.empty()) find_lines(outcome.report, input);
   input.close();
-  output.commit();
-  progress.close();
-  result.status = RunResult::Status::Converted;
-  if (result.records > 0) {
-    std::string details;
-    for (const std::string& line : report_lines(result.report)) details += (details.empty() ? "" : "\n") + line;
-    surroundings.message_box(summary_text(result.records, result.output_name), kDoneCaption, Icon::Information,
-                             details);
+  // A file without a QSO (a header alone, a service's empty answer) is
+  // most likely the wrong file: it must not empty the log it is named for.
+  FileIdentity earlier;
+  if (outcome.records == 0 && platform::identity_of(outcome.output_name, earlier)) {
+    outcome.status = Outcome::Status::NoQso;
+    return;  // the temporary file goes with `output`
   }
-  return result;
+  output.commit();
+  outcome.status = Outcome::Status::Converted;
 }
 
 }  // namespace
 
-RunResult start(const std::string& source_path, Surroundings& surroundings) {
+Outcome start(const std::string& source_path, Surroundings& surroundings) {
+  Outcome outcome;
+  outcome.source_path = source_path;
+  const auto failed = [&](Outcome::Failure failure, std::string text) {
+    const std::string output_name = std::move(outcome.output_name);
+    outcome = Outcome();
+    outcome.source_path = source_path;
+    outcome.output_name = output_name;
+    outcome.status = Outcome::Status::Failed;
+    outcome.failure = failure;
+    outcome.failure_text = std::move(text);
+  };
   try {
-    return run(source_path, surroundings);
+    run(outcome, surroundings);
+  } catch (const IoError& error) {
+    failed(Outcome::Failure::File, error.what());
   } catch (const std::bad_alloc&) {
-    throw IoError("Za mało pamięci, by skonwertować plik " + quoted(source_path) +
-                  ". Poprzedni log pozostał bez zmian.");
+    failed(Outcome::Failure::OutOfMemory, {});
+  } catch (const std::exception& error) {
+    failed(Outcome::Failure::Unexpected, error.what());
   }
+  return outcome;
 }
 
 }  // namespace engine

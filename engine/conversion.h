@@ -5,43 +5,50 @@
 #include <string>
 
 #include "engine/report.h"
-#include "front/version.h"
 
 namespace engine {
 
 class Surroundings;
 
-inline constexpr const char* kVersionText = "Wersja " TORVANE_VERSION;
-inline constexpr const char* kErrorCaption = "Błąd";
-inline constexpr const char* kDoneCaption = "Konwersja zakończona";
-inline constexpr const char* kNoSourceText = "Brak pliku źródłowego!";
+/// What became of a run. The run says it; each program tells it in its own
+/// way (front/outcome words it).
+struct Outcome {
+  enum class Status {
+    NoSource,   ///< no path was given
+    NotFound,   ///< no regular file at the path
+    Converted,  ///< the log was written (`records` may be 0: then no earlier log stood there)
+    NoQso,      ///< the source holds no QSO; the earlier log at `output_name` stays as it was
+    Failed,     ///< the run stopped at `failure`; an earlier log stays as it was
+  };
+  /// Why a run failed.
+  enum class Failure {
+    None,
+    File,          ///< a file operation: `failure_text` is its whole sentence
+    OutOfMemory,
+    Unexpected,    ///< anything else that broke off the run
+  };
 
-/// How a run ended, when it did not fail.
-struct RunResult {
-  enum class Status { NoSource, NotFound, Converted };
   Status status = Status::NoSource;
+  std::string source_path;
   std::uint64_t records = 0;
   std::string output_name;
   /// The QSOs the log may hold wrong.
   Report report;
+  Failure failure = Failure::None;
+  std::string failure_text;
 };
 
-/// Converts the ADIF file at `source_path` into its log beside it. No source
-/// named, or none found, is told in a message box; the summary box follows a
-/// run that wrote at least one line, with the report's lines as its details. A failed file operation throws IoError
-/// after the progress window is closed and every file released; an earlier
-/// log then stays as it was.
-RunResult start(const std::string& source_path, Surroundings& surroundings);
+/// Converts the ADIF file at `source_path` into its log beside it and says
+/// how that went. The progress window is the run's own: created, shown,
+/// advanced and closed through `surroundings`, and closed however the run
+/// ends. It shows no box and prints nothing; every file it opened is
+/// released before it returns, and an earlier log stays as it was unless the
+/// run converted.
+Outcome start(const std::string& source_path, Surroundings& surroundings);
 
 /// The log's name: the source path up to the first point of its file name
 /// (points at its very start do not count), followed by ".lxt".
 std::string output_name_for(const std::string& source_path);
-
-/// "N QSO(s) zapisanych w pliku NAME".
-std::string summary_text(std::uint64_t records, const std::string& output_name);
-
-/// "Plik "PATH" nie został znaleziony!".
-std::string not_found_text(const std::string& source_path);
 
 }  // namespace engine
 

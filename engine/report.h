@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/record.h"
@@ -43,11 +42,6 @@ struct Report {
 /// Finds the source's line of every QSO shown: a line ends at LF, at CR LF
 /// and at a lone CR. Reads the source only as far as the last of them.
 void find_lines(Report& report, InputFile& input);
-
-/// One line a kind that occurred, in the order of Note:
-/// "2 QSO bez daty: QSO 5 (wiersz 17), QSO 6 (wiersz 19)", ", …" after the
-/// fifth when there are more.
-std::vector<std::string> report_lines(const Report& report);
 
 }  // namespace engine
 

@@ -2,15 +2,12 @@
 #define TORVANE_ENGINE_SURROUNDINGS_H
 
 #include <cstdint>
-#include <string>
 
 namespace engine {
 
-enum class Icon { Error, Information };
-
-/// What a conversion run needs of the program around it: a progress window
-/// and message boxes. The windows, the command line and the tests each give
-/// their own. Texts are UTF-8; a path in them is the bytes the user gave.
+/// What a conversion run needs of the program around it: a progress window.
+/// The windows, the command line and the tests each give their own. What the
+/// run ends with it returns (engine/conversion.h); telling it is theirs.
 class Surroundings {
  public:
   virtual ~Surroundings() = default;
@@ -25,12 +22,6 @@ class Surroundings {
   virtual void repaint_progress() = 0;
   /// The window disappears for good. Never throws.
   virtual void close_progress() noexcept = 0;
-
-  /// A box with the text, the caption, the icon and one OK button; returns
-  /// once the user has dismissed it. `details`, when not empty, are lines
-  /// that the box shows on request.
-  virtual void message_box(const std::string& text, const std::string& caption, Icon icon,
-                           const std::string& details = {}) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/io_error.h"
+#include "front/texts.h"
 
 namespace front {
 
@@ -10,7 +11,7 @@ std::string failure_text(const std::exception& error) {
   if (dynamic_cast<const engine::IoError*>(&error) != nullptr) return error.what();
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
     return "Za mało pamięci, by dokończyć konwersję. Poprzedni log pozostał bez zmian.";
-  return "Nieoczekiwany błąd programu; konwersję przerwano. Poprzedni log pozostał bez zmian.";
+  return kUnexpectedText;
 }
 
 }  // namespace front

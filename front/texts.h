@@ -1,8 +1,10 @@
 #ifndef TORVANE_FRONT_TEXTS_H
 #define TORVANE_FRONT_TEXTS_H
 
-// The windows' texts, the same on every toolkit, in UTF-8. "&" marks the
+// The programs' texts, the same on every toolkit, in UTF-8. "&" marks the
 // access key of a caption.
+#include "front/version.h"
+
 namespace front {
 
 inline constexpr const char* kMainTitle = "Konwerter pliku ADIF do formatu logu Brantel";
@@ -14,6 +16,16 @@ inline constexpr const char* kInfoCaption = "&Info";
 inline constexpr const char* kProgressTitle = "Postęp";
 
 inline constexpr const char* kInfoBoxCaption = "Informacja o programie Torvane";
+
+inline constexpr const char* kVersionText = "Wersja " TORVANE_VERSION;
+inline constexpr const char* kErrorCaption = "Błąd";
+inline constexpr const char* kDoneCaption = "Konwersja zakończona";
+/// The caption of the window program's answers to --help and --version on
+/// Windows, where it has no console.
+inline constexpr const char* kProgramCaption = "Torvane";
+inline constexpr const char* kNoSourceText = "Brak pliku źródłowego!";
+inline constexpr const char* kUnexpectedText =
+    "Nieoczekiwany błąd programu; konwersję przerwano. Poprzedni log pozostał bez zmian.";
 
 /// The open dialog's entries: what each shows and the names it lists (the
 /// patterns ";"-separated; names of any case match). ADIF 3 programs name

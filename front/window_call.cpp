@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/conversion.h"
 #include "engine/io_error.h"
+#include "front/texts.h"
 
 namespace front {
 
@@ -24,7 +24,7 @@ bool among(std::string_view option, const std::string_view (&options)[N]) {
 
 }  // namespace
 
-WindowCall read_window_call(const std::vector<std::string>& arguments) {
+WindowCall read_window_call(const std::vector<std::string>& arguments, bool qt_options) {
   WindowCall call;
   std::vector<std::string> files;
   bool options = true;
@@ -37,10 +37,10 @@ WindowCall read_window_call(const std::vector<std::string>& arguments) {
       options = false;
     } else if (options && (argument == "--help" || argument == "--version")) {
       return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
-    } else if (options && among(option, kQtOptionsWithValue)) {
+    } else if (options && qt_options && among(option, kQtOptionsWithValue)) {
       if (++i == arguments.size() && call.message.empty())
         call.message = "opcja " + engine::quoted(argument) + " wymaga wartości";
-    } else if (options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
+    } else if (options && qt_options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
                            name == "-qmljsdebugger")) {
       // Qt's own, for Qt to read
     } else if (options && argument.size() > 1 && argument[0] == '-') {
@@ -73,25 +73,32 @@ constexpr const char* kHelp =
     "Opcje:\n"
     "  --help      wypisuje ten opis\n"
     "  --version   wypisuje wersję programu\n"
-    "  --          kończy opcje (dla pliku o nazwie zaczynającej się od \"-\")\n";
+    "  --          kończy opcje (dla pliku o nazwie zaczynającej się od \"-\")";
 
 }  // namespace
 
-std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err) {
+std::optional<WindowAnswer> answer_window_call(const WindowCall& call) {
   switch (call.action) {
     case WindowCall::Action::Open:
       return std::nullopt;
     case WindowCall::Action::Help:
-      out << kHelp << std::flush;
-      return 0;
+      return WindowAnswer{kHelp, kProgramCaption, false, 0};
     case WindowCall::Action::Version:
-      out << engine::kVersionText << '\n' << std::flush;
-      return 0;
+      return WindowAnswer{kVersionText, kProgramCaption, false, 0};
     case WindowCall::Action::Usage:
-      err << "Błąd: " << call.message << ". Opis: torvane --help\n" << std::flush;
-      return 2;
+      break;
   }
-  return 2;
+  return WindowAnswer{call.message + ". Opis: torvane --help", kErrorCaption, true, 2};
+}
+
+std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err) {
+  const std::optional<WindowAnswer> answer = answer_window_call(call);
+  if (!answer) return std::nullopt;
+  if (answer->error)
+    err << "Błąd: " << answer->text << '\n' << std::flush;
+  else
+    out << answer->text << '\n' << std::flush;
+  return answer->status;
 }
 
 }  // namespace front

@@ -22,15 +22,29 @@ struct WindowCall {
 };
 
 /// Reads the arguments (the program's name left out): at most one file,
-/// --help, --version, -- before a name that starts with "-", and the options
-/// of every Qt program (-platform NAME, -style=NAME and the like), which Qt
-/// reads itself. --help or --version anywhere before -- wins over
-/// everything else, so that they answer whatever else the line holds.
-WindowCall read_window_call(const std::vector<std::string>& arguments);
+/// --help, --version, -- before a name that starts with "-", and, when
+/// `qt_options` (the Qt window), the options of every Qt program (-platform
+/// NAME, -style=NAME and the like), which Qt reads itself. --help or
+/// --version anywhere before -- wins over everything else, so that they
+/// answer whatever else the line holds.
+WindowCall read_window_call(const std::vector<std::string>& arguments, bool qt_options = true);
 
-/// Answers a call that needs no window on the console: the help, the
-/// version, or what is wrong with the call; gives the exit status then, or
-/// nothing for a call that opens the window.
+/// The answer to a call that opens no window: its text (no line end), the
+/// caption of the box that shows it where there is no console, whether it
+/// tells an error, and the exit status after it.
+struct WindowAnswer {
+  std::string text;
+  std::string caption;
+  bool error = false;
+  int status = 0;
+};
+/// The help, the version, or what is wrong with the call; nothing for a
+/// call that opens the window.
+std::optional<WindowAnswer> answer_window_call(const WindowCall& call);
+
+/// Prints the answer to a call that opens no window on the console (an
+/// error on `err` after "Błąd: "), and gives the exit status then; nothing
+/// for a call that opens the window.
 std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err);
 
 }  // namespace front

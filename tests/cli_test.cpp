@@ -33,25 +33,47 @@ TEST(CliTest, ProblemsGoToStandardErrorAndTheRestIsConverted) {
 
 TEST(CliTest, UsageAndOptions) {
   TempDir dir;
+  // The help whole: its usage line first, the exit statuses last.
+  const std::string help_start = "Użycie: adif2lxt PLIK.adi...\n\nZamienia każdy podany log ADIF";
+  const std::string help_end = "2, gdy wywołanie jest błędne.\n";
+  const std::string help = "help";
   const struct {
     std::vector<std::string> arguments;
     int status;
-    const char* out_start;
-    const char* err_start;
+    std::string out;
+    std::string err;
   } cases[] = {
-      {{}, 2, "", "Użycie: adif2lxt PLIK.adi..."},
-      {{"--help"}, 0, "Użycie: adif2lxt PLIK.adi...", ""},
+      {{}, 2, "", "Użycie: adif2lxt PLIK.adi...\nOpis: adif2lxt --help\n"},
+      {{"--help"}, 0, help, ""},
+      {{"moj.adi", "--help"}, 0, help, ""},
       {{"--version"}, 0, "Wersja 2.00\n", ""},
-      {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\"."},
-      {{"--", "-x"}, 1, "", "Błąd: Plik \"-x\" nie został znaleziony!"},
+      {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: adif2lxt --help\n"},
+      {{"--", "-x"}, 1, "", "Błąd: Plik \"-x\" nie został znaleziony!\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.back());
     const auto result = run_adif2lxt(c.arguments, dir.path());
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out.rfind(c.out_start, 0), 0u) << result.out;
-    EXPECT_EQ(result.err.rfind(c.err_start, 0), 0u) << result.err;
+    if (c.out == help) {
+      EXPECT_TRUE(result.out.starts_with(help_start) && result.out.ends_with(help_end)) << result.out;
+      EXPECT_NE(result.out.find("  -q, --quiet pomija wiersze \"Uwaga:\"\n"), std::string::npos) << result.out;
+    } else {
+      EXPECT_EQ(result.out, c.out);
+    }
+    EXPECT_EQ(result.err, c.err);
   }
+}
+
+TEST(CliTest, SourceWithoutQsoKeepsTheEarlierLog) {
+  TempDir dir;
+  write_file(dir.file("pusty.adi"), "<ADIF_VER:5>3.1.4 <EOH>\r\n");
+  write_file(dir.file("pusty.lxt"), "an earlier log\r\n");
+  const auto result = run_adif2lxt({"pusty.adi"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "W pliku \"pusty.adi\" nie ma żadnego QSO; poprzedni log pusty.lxt pozostał bez zmian.\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_file(dir.file("pusty.lxt")), "an earlier log\r\n");
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"pusty.adi", "pusty.lxt"}));
 }
 
 #ifndef _WIN32

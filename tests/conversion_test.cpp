@@ -13,14 +13,16 @@
 #include <csignal>
 #endif
 
-#include "engine/io_error.h"
 #include "engine/report.h"
+#include "front/outcome.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using test_support::read_file;
 using test_support::RecordingSurroundings;
+using test_support::shown;
+using Status = engine::Outcome::Status;
 using test_support::TempDir;
 using test_support::make_directory;
 using test_support::write_file;
@@ -55,8 +57,10 @@ TEST(OutputNameTest, CutsTheFileNameAtItsFirstPoint) {
 
 TEST(ConversionTest, EmptyPathOnlyTellsTheUser) {
   RecordingSurroundings surroundings;
-  engine::start("", surroundings);
-  EXPECT_EQ(surroundings.calls, std::vector<std::string>{"box Błąd|error|Brak pliku źródłowego!"});
+  const engine::Outcome outcome = engine::start("", surroundings);
+  EXPECT_EQ(outcome.status, Status::NoSource);
+  EXPECT_EQ(shown(outcome), "Błąd|error|Brak pliku źródłowego!");
+  EXPECT_EQ(surroundings.calls, std::vector<std::string>{});  // not even a progress window
 }
 
 TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
@@ -74,10 +78,10 @@ TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
     SCOPED_TRACE(name);
     RecordingSurroundings surroundings;
     const std::string path = dir.file(name);
-    const engine::RunResult result = engine::start(path, surroundings);
-    EXPECT_EQ(result.status, engine::RunResult::Status::NotFound);
-    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{
-                                      "create", "box Błąd|error|Plik \"" + path + "\" nie został znaleziony!", "close"}));
+    const engine::Outcome outcome = engine::start(path, surroundings);
+    EXPECT_EQ(outcome.status, Status::NotFound);
+    EXPECT_EQ(shown(outcome), "Błąd|error|Plik \"" + path + "\" nie został znaleziony!");
+    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "close"}));
   }
   EXPECT_EQ(dir.listing(), left);
 }
@@ -86,18 +90,21 @@ TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
   TempDir dir;
   write_file(dir.file("moj.adi"), kTwoRecords);
   RecordingSurroundings surroundings;
-  const engine::RunResult result = engine::start(dir.file("moj.adi"), surroundings);
-  EXPECT_EQ(result.records, 2u);
+  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(outcome.status, Status::Converted);
+  EXPECT_EQ(outcome.records, 2u);
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoLines);
+  EXPECT_EQ(shown(outcome), "Konwersja zakończona|information|2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  // The window is shown with the bar's whole length set, the bar only moves
+  // on, and it is full when the window closes.
   const std::string size = std::to_string(std::string(kTwoRecords).size());
-  EXPECT_EQ(surroundings.calls.front(), "create");
+  ASSERT_GE(surroundings.calls.size(), 5u);
+  EXPECT_EQ(surroundings.calls[0], "create");
   EXPECT_EQ(surroundings.calls[1], "maximum " + size);
   EXPECT_EQ(surroundings.calls[2], "show");
-  EXPECT_EQ(surroundings.positions, 3u);  // after each record, then full
-  EXPECT_EQ(surroundings.calls.end()[-3], "position " + size);
-  EXPECT_EQ(surroundings.calls.end()[-2], "close");
-  EXPECT_EQ(surroundings.calls.back(),
-            "box Konwersja zakończona|information|2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(surroundings.calls.end()[-2], "position " + size);
+  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_FALSE(surroundings.went_back);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
@@ -108,31 +115,57 @@ TEST(ConversionTest, Utf8LogFoundLateIsWrittenWholeInWindows1250) {
              "<CALL:4>Q1AA <NAME:3>Ala <EOR>\n<CALL:4>Q1BB <EOR>\n<CALL:4>Q1CC <NAME:6>\xC5\x81ukasz <EOR>\n"
              "<COMMENT:4>\xC3\xB3\xC3\xB3 <EOR>\n");
   RecordingSurroundings surroundings;
-  const engine::RunResult result = engine::start(dir.file("moj.adi"), surroundings);
-  EXPECT_EQ(result.records, 4u);
+  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(outcome.records, 4u);
   const std::string log = read_file(dir.file("moj.lxt"));
   ASSERT_EQ(log.size(), 4u * 90u);
   EXPECT_EQ(log.substr(24, 4), "Q1AA");
   EXPECT_EQ(log.substr(2 * 90 + 46, 7), "\xA3UKASZ ");
   // Counted once, though the records before the first Polish letter were read
   // twice; NAME's length counts characters.
-  EXPECT_EQ(surroundings.calls.back(),
-            "box Konwersja zakończona|information|4 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") +
+  EXPECT_EQ(shown(outcome),
+            "Konwersja zakończona|information|4 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") +
                 "|1 QSO bez znaku wywoławczego: QSO 4 (wiersz 4)\n"
                 "4 QSO bez daty: QSO 1 (wiersz 1), QSO 2 (wiersz 2), QSO 3 (wiersz 3), QSO 4 (wiersz 4)\n"
                 "1 QSO z poprawioną długością danych: QSO 3 (wiersz 3)");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
-TEST(ConversionTest, HeaderAloneGivesAnEmptyLogAndNoSummary) {
-  TempDir dir;
-  write_file(dir.file("h.adi"), "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n\r\n");
-  RecordingSurroundings surroundings;
-  const engine::RunResult result = engine::start(dir.file("h.adi"), surroundings);
-  EXPECT_EQ(result.status, engine::RunResult::Status::Converted);
-  EXPECT_EQ(result.records, 0u);
-  EXPECT_EQ(read_file(dir.file("h.lxt")), "");
-  EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "maximum 28", "show", "position 28", "close"}));
+TEST(ConversionTest, SourceWithoutQsoKeepsAnEarlierLogOrWritesAnEmptyOne) {
+  const struct {
+    const char* name;
+    std::string adif;
+  } sources[] = {
+      {"empty file", ""},
+      {"header alone", "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n\r\n"},
+      {"a service's answer with no record",
+       "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_NUMREC:1>0\n<eoh>\n"},
+      {"stray end marks", "<EOR>\n<eor>\n"},
+  };
+  for (const auto& source : sources) {
+    for (const bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(source.name) + (earlier ? ", an earlier log" : ", no earlier log"));
+      TempDir dir;
+      write_file(dir.file("h.adi"), source.adif);
+      if (earlier) write_file(dir.file("h.lxt"), kTwoLines);
+      RecordingSurroundings surroundings;
+      const engine::Outcome outcome = engine::start(dir.file("h.adi"), surroundings);
+      EXPECT_EQ(outcome.records, 0u);
+      if (earlier) {
+        EXPECT_EQ(outcome.status, Status::NoQso);
+        EXPECT_EQ(shown(outcome), "Konwersja zakończona|information|W pliku \"" + dir.file("h.adi") +
+                                      "\" nie ma żadnego QSO; poprzedni log " + dir.file("h.lxt") +
+                                      " pozostał bez zmian.");
+        EXPECT_EQ(read_file(dir.file("h.lxt")), kTwoLines);
+      } else {
+        EXPECT_EQ(outcome.status, Status::Converted);
+        EXPECT_EQ(shown(outcome), "Konwersja zakończona|information|0 QSO(s) zapisanych w pliku " + dir.file("h.lxt"));
+        EXPECT_EQ(read_file(dir.file("h.lxt")), "");
+      }
+      EXPECT_EQ(dir.listing(), (std::vector<std::string>{"h.adi", "h.lxt"}));
+      EXPECT_EQ(surroundings.calls.back(), "close");
+    }
+  }
 }
 
 #ifndef _WIN32
@@ -179,15 +212,15 @@ TEST(ConversionTest, SourceThatIsItsOwnLogIsRefused) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     RecordingSurroundings surroundings;
-    try {
-      engine::start(dir.file(name), surroundings);
-      ADD_FAILURE() << "no error";
-    } catch (const engine::IoError& e) {
-      EXPECT_NE(std::string(e.what()).find("jest zarazem plikiem logu"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(dir.file(name)), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(surroundings.calls.back(), "close");
-    EXPECT_EQ(surroundings.calls.size(), 3u);  // create, maximum, close: no summary
+    const engine::Outcome outcome = engine::start(dir.file(name), surroundings);
+    EXPECT_EQ(outcome.status, Status::Failed);
+    EXPECT_EQ(outcome.records, 0u);
+    EXPECT_EQ(shown(outcome), "Błąd|error|Plik \"" + dir.file(name) + "\" jest zarazem plikiem logu \"" +
+                                  engine::output_name_for(dir.file(name)) +
+                                  "\": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną "
+                                  "nazwę.");
+    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "maximum " + std::to_string(std::string(kTwoRecords).size()),
+                                                    "close"}));  // never shown
   }
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoRecords);
   EXPECT_EQ(read_file(dir.file("b.adi")), kTwoRecords);
@@ -199,17 +232,9 @@ TEST(ConversionTest, FolderAtTheLogsNameIsAnError) {
   write_file(dir.file("moj.adi"), kTwoRecords);
   make_directory(dir.file("moj.lxt"));
   RecordingSurroundings surroundings;
-  EXPECT_THROW(
-      {
-        try {
-          engine::start(dir.file("moj.adi"), surroundings);
-        } catch (const engine::IoError& e) {
-          EXPECT_EQ(std::string(e.what()),
-                    "Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
-          throw;
-        }
-      },
-      engine::IoError);
+  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(outcome.status, Status::Failed);
+  EXPECT_EQ(shown(outcome), "Błąd|error|Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
   EXPECT_EQ(surroundings.calls.back(), "close");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
@@ -228,11 +253,8 @@ std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
     std::signal(SIGXFSZ, SIG_IGN);
     RecordingSurroundings surroundings;
     std::string report;
-    try {
-      engine::start(path, surroundings);
-    } catch (const engine::IoError& e) {
-      surroundings.calls.push_back(std::string("error ") + e.what());
-    }
+    const engine::Outcome outcome = engine::start(path, surroundings);
+    surroundings.calls.push_back(shown(outcome));
     for (const std::string& call : surroundings.calls)
       if (call.rfind("position", 0) != 0) report += call + "\n";
     const ssize_t ignored = ::write(channel[1], report.data(), report.size());
@@ -255,7 +277,7 @@ TEST(ConversionTest, FullDiskKeepsTheEarlierLog) {
   write_file(dir.file("moj.adi"), big);
   write_file(dir.file("moj.lxt"), "old log\r\n");
   const std::string report = convert_with_size_limit(dir.file("moj.adi"), 100000);
-  EXPECT_EQ(report, "create\nmaximum " + std::to_string(big.size()) + "\nshow\nclose\nerror Błąd zapisu pliku \"" +
+  EXPECT_EQ(report, "create\nmaximum " + std::to_string(big.size()) + "\nshow\nclose\nBłąd|error|Błąd zapisu pliku \"" +
                         dir.file("moj.lxt") + "\": plik przekroczył największy dozwolony rozmiar.\n");
   EXPECT_EQ(read_file(dir.file("moj.lxt")), "old log\r\n");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
@@ -271,7 +293,7 @@ std::vector<std::string> report_of(const std::string& adif) {
   TempDir dir;
   write_file(dir.file("moj.adi"), adif);
   RecordingSurroundings surroundings;
-  return engine::report_lines(engine::start(dir.file("moj.adi"), surroundings).report);
+  return front::report_lines(engine::start(dir.file("moj.adi"), surroundings).report);
 }
 
 TEST(ReportTest, CountsEachKindWithItsQsosAndSourceLines) {

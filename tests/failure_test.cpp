@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <barrier>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -112,13 +114,11 @@ TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
     }
   } surroundings;
   surroundings.path = dir.file("moj.adi");
-  try {
-    engine::start(dir.file("moj.adi"), surroundings);
-    ADD_FAILURE() << "no error";
-  } catch (const engine::IoError& e) {
-    EXPECT_EQ(std::string(e.what()), "Plik \"" + dir.file("moj.adi") +
-                                         "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
-  }
+  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  EXPECT_EQ(outcome.status, engine::Outcome::Status::Failed);
+  EXPECT_EQ(test_support::shown(outcome), "Błąd|error|Plik \"" + dir.file("moj.adi") +
+                                              "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję "
+                                              "przerwano.");
   EXPECT_EQ(surroundings.calls.back(), "close");
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
@@ -137,28 +137,43 @@ TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
   EXPECT_EQ(read_file(dir.file("archiwum/2004.adi")), kLog);
 }
 
+#endif
+#endif
+
 TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   TempDir dir;
   const std::string big = test_support::repeated(kLog, 5000000);
   write_file(dir.file("moj.adi"), big);
+  write_file(dir.file("moj.lxt"), kEarlierLog);
   const auto single = run_adif2lxt({"moj.adi"}, dir.path());
   ASSERT_EQ(single.status, 0);
   const std::string whole = read_file(dir.file("moj.lxt"));
-  pid_t children[2];
-  for (pid_t& child : children) {
-    child = ::fork();
-    if (child == 0) ::_exit(run_adif2lxt({"moj.adi"}, dir.path()).status);
+  write_file(dir.file("moj.lxt"), kEarlierLog);
+  // Each run waits, its log created and its progress window shown, until the
+  // other is there too: both write their log at once, over the same name.
+  std::barrier both(2);
+  struct Meeting : RecordingSurroundings {
+    explicit Meeting(std::barrier<>& barrier) : barrier_(barrier) {}
+    void show_progress() override { barrier_.arrive_and_wait(); }
+    std::barrier<>& barrier_;
+  };
+  engine::Outcome outcomes[2];
+  {
+    std::thread runs[2];
+    for (int i = 0; i < 2; ++i)
+      runs[i] = std::thread([&, i] {
+        Meeting meeting(both);
+        outcomes[i] = engine::start(dir.file("moj.adi"), meeting);
+      });
+    for (std::thread& run : runs) run.join();
   }
-  for (pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const engine::Outcome& outcome : outcomes) {
+    EXPECT_EQ(outcome.status, engine::Outcome::Status::Converted);
+    EXPECT_EQ(outcome.records, whole.size() / 90);
   }
   EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
-#endif
-#endif
 
 TEST(FailureTest, AwkwardPathsAreUsedAsTheyAre) {
 #ifdef _WIN32
@@ -188,12 +203,26 @@ TEST(FailureTest, HugeFieldAndRandomBytesGiveWholeLines) {
   huge += " <NAME:3>Jan <EOR>";
   write_file(dir.file("pole.adi"), huge);
   std::mt19937 random(2026);
+  // Noise of tags, pieces of tags, line ends and a UTF-8 letter's halves,
+  // and near its end a Ctrl-Z with more noise after it.
+  const char* const pieces[] = {"<", ">", ":", "EOR", "<EOR>", "<eoh>", "<CALL:", "<NAME:", "<QTH:", "4>",
+                                "1",  "0", "Q1AB", " ", "\r\n", "\n", "\xc5", "\x81", "<CALL:4>Q1AB", "<EOR"};
   std::string noise;
-  for (int i = 0; i < 200000; ++i) noise += static_cast<char>("<>:EORCAL01 \r\n\x1a\xc5\x81"[random() % 17]);
+  while (noise.size() < 190000) noise += pieces[random() % std::size(pieces)];
+  const std::size_t ctrl_z = noise.size();
+  noise += '\x1a';
+  while (noise.size() < 200000) noise += pieces[random() % std::size(pieces)];
   write_file(dir.file("szum.adi"), noise);
   const auto result = run_adif2lxt({"--quiet", "pole.adi", "szum.adi"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
+  // What the reader makes of the noise in this process, line by line.
+  std::string expected;
+  for (const std::string& line : test_support::convert_adif(noise.substr(0, ctrl_z))) expected += line + "\r\n";
+  ASSERT_GE(expected.size(), 100u * 90u) << "the noise should hold many records";
+  EXPECT_EQ(read_file(dir.file("szum.lxt")), expected);
+  EXPECT_EQ(result.out, "1 QSO(s) zapisanych w pliku pole.lxt\n" + std::to_string(expected.size() / 90) +
+                            " QSO(s) zapisanych w pliku szum.lxt\n");
   const std::string field_log = read_file(dir.file("pole.lxt"));
   ASSERT_EQ(field_log.size(), 90u);
   EXPECT_EQ(field_log.substr(24, 5), "Q1XYZ");

@@ -25,6 +25,7 @@
 #include "engine/file.h"
 #include "engine/line_builder.h"
 #include "engine/utf16.h"
+#include "front/outcome.h"
 #include "tests/source_scan.h"
 
 namespace test_support {
@@ -208,16 +209,16 @@ void RecordingSurroundings::set_progress_maximum(std::uint64_t maximum) {
 }
 void RecordingSurroundings::show_progress() { calls.push_back("show"); }
 void RecordingSurroundings::set_progress_position(std::uint64_t position) {
-  ++positions;
+  if (position < last_position) went_back = true;
   if (position != last_position) calls.push_back("position " + std::to_string(position));
   last_position = position;
 }
 void RecordingSurroundings::repaint_progress() {}
 void RecordingSurroundings::close_progress() noexcept { calls.push_back("close"); }
-void RecordingSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
-                                        const std::string& details) {
-  calls.push_back("box " + caption + "|" + (icon == engine::Icon::Error ? "error" : "information") + "|" + text +
-                  (details.empty() ? "" : "|" + details));
+std::string shown(const engine::Outcome& outcome) {
+  const front::Message message = front::outcome_message(outcome);
+  return message.caption + "|" + (message.error ? "error" : "information") + "|" + message.text +
+         (message.details.empty() ? "" : "|" + message.details);
 }
 
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/conversion.h"
 #include "engine/record.h"
 #include "engine/surroundings.h"
 
@@ -77,16 +78,18 @@ class RecordingSurroundings : public engine::Surroundings {
   void set_progress_position(std::uint64_t position) override;
   void repaint_progress() override;
   void close_progress() noexcept override;
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
-                   const std::string& details) override;
 
-  /// One entry a call, e.g. "create", "maximum 120", "box Błąd|error|text"
-  /// ("|details" after the text when the box has details).
+  /// One entry a call, e.g. "create", "maximum 120", "position 64".
   /// Positions are noted only when they change.
   std::vector<std::string> calls;
   std::uint64_t last_position = 0;
-  std::uint64_t positions = 0;
+  /// A position was set that lies before one set earlier in the run.
+  bool went_back = false;
 };
+
+/// What the windows show of an outcome, as "caption|error|text" or
+/// "caption|information|text", "|details" after it when the box has them.
+std::string shown(const engine::Outcome& outcome);
 
 /// Runs adif2lxt with `arguments` in `folder`; stdout and stderr are caught.
 /// A file size limit (POSIX only) makes a write fail as on a full disk.

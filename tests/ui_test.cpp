@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "front/layout.h"
 #include "tests/test_support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -37,6 +38,7 @@ struct Box {
   QString caption;
   QString text;
   QMessageBox::Icon icon;
+  QString details;
 };
 
 // Answers the modal boxes and dialogs a command opens: every message box is
@@ -47,7 +49,7 @@ class ModalWatcher {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
         box->button(QMessageBox::Ok)->click();
       } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         if (on_dialog) on_dialog(dialog);
@@ -119,14 +121,28 @@ TEST_F(MainWindowTest, WindowHasTheProgramsIcon) {
 }
 
 TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
-  EXPECT_EQ(form.size(), QSize(414, 114));
+  const auto rect = [](const front::Box& box) { return QRect(box.left, box.top, box.width, box.height); };
+  EXPECT_EQ(form.size(), rect(front::kMainClient).size());
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Konwerter pliku ADIF do formatu logu Brantel"));
   EXPECT_EQ(form.Label1->text(), QStringLiteral("Plik  źródłowy"));
-  EXPECT_EQ(form.Edit1->geometry(), QRect(24, 24, 273, 21));
-  EXPECT_EQ(form.Button4->geometry(), QRect(320, 24, 65, 25));
-  EXPECT_EQ(form.Button1->geometry(), QRect(112, 64, 185, 25));
-  EXPECT_EQ(form.Button3->geometry(), QRect(320, 64, 65, 25));
-  EXPECT_EQ(form.Button2->geometry(), QRect(24, 64, 65, 25));
+  EXPECT_EQ(form.Label1->pos(), rect(front::kLabel1).topLeft());
+  EXPECT_EQ(form.Edit1->geometry(), rect(front::kEdit1));
+  EXPECT_EQ(form.Button4->geometry(), rect(front::kButton4));
+  EXPECT_EQ(form.Button1->geometry(), rect(front::kButton1));
+  EXPECT_EQ(form.Button3->geometry(), rect(front::kButton3));
+  EXPECT_EQ(form.Button2->geometry(), rect(front::kButton2));
+  // Every control inside the window, none over another (the label, as tall
+  // as its font, may reach down to the edit box's edge).
+  const QList<QWidget*> controls = {form.Edit1, form.Button4, form.Button1, form.Button3, form.Button2};
+  EXPECT_TRUE(form.rect().contains(form.Label1->geometry()));
+  for (QWidget* control : controls) {
+    EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
+    for (QWidget* other : controls) {
+      if (other == control) continue;
+      EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+          << control->objectName().toStdString() << " " << other->objectName().toStdString();
+    }
+  }
   // Captions fit their controls.
   for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4})
     EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
@@ -160,6 +176,32 @@ TEST_F(MainWindowTest, TypedPathAndEnterConvertTheFile) {
   EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
   EXPECT_EQ(spy.values_at_show, std::vector<int>{0});
   EXPECT_EQ(progress_windows_left(), 0);
+}
+
+TEST_F(MainWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {
+  write_file(dir.file("pusty.adi"), "<ADIF_VER:5>3.1.4 <EOH>\r\n");
+  form.Edit1->setText(QString::fromStdString(dir.file("pusty.adi")));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // no earlier log: an empty one
+  write_file(dir.file("pusty.lxt"), "an earlier log\r\n");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // an earlier log: kept
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("0 QSO(s) zapisanych w pliku " + dir.file("pusty.lxt")));
+  EXPECT_EQ(watcher.boxes[1].text,
+            QString::fromStdString("W pliku \"" + dir.file("pusty.adi") + "\" nie ma żadnego QSO; poprzedni log " +
+                                   dir.file("pusty.lxt") + " pozostał bez zmian."));
+  for (const Box& box : watcher.boxes) {
+    EXPECT_EQ(box.caption, QStringLiteral("Konwersja zakończona"));
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+  }
+  EXPECT_EQ(read_file(dir.file("pusty.lxt")), "an earlier log\r\n");
+}
+
+TEST_F(MainWindowTest, ReportIsTheSummarysDetails) {
+  write_file(dir.file("moj.adi"), kLog);
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].details, QStringLiteral("2 QSO bez daty: QSO 1 (wiersz 1), QSO 2 (wiersz 2)"));
 }
 
 TEST_F(MainWindowTest, EverySecondRunStartsWithAnEmptyBarAndLeavesNoWindow) {

@@ -35,9 +35,10 @@ std::string window_text(HWND window) {
   return from_wide(text);
 }
 
-// Waits up to ten seconds for `found` to give a window.
+// Waits up to thirty seconds for `found` to give a window (Wine's open
+// dialog can take many seconds to close on a busy machine).
 HWND wait_for(const std::function<HWND()>& found) {
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (const HWND window = found()) return window;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
@@ -47,16 +48,20 @@ HWND wait_for(const std::function<HWND()>& found) {
 // torvane.exe, started for one test and ended with it.
 class Torvane {
  public:
-  explicit Torvane(const std::string& argument = "", const std::string& folder = "") {
+  explicit Torvane(const std::string& argument = "", const std::string& folder = "")
+      : Torvane(argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument}, folder) {}
+  // With `window` false, the program is not waited for to show its window.
+  Torvane(const std::vector<std::string>& arguments, const std::string& folder, bool window = true) {
     const std::wstring program = to_wide(test_support::program_folder() + "\\torvane.exe");
     std::wstring command = L"\"" + program + L"\"";
-    if (!argument.empty()) command += L" \"" + to_wide(argument) + L"\"";
+    for (const std::string& argument : arguments) command += L" \"" + to_wide(argument) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring in = folder.empty() ? std::wstring() : to_wide(folder);
     if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
       return;
+    if (!window) return;
     // Shown once it is made whole.
     form = wait_for([this] {
       const HWND window = own_window(L"TForm1", nullptr);
@@ -262,6 +267,51 @@ TEST(WindowsWindowTest, FileGivenOnTheCommandLineWaitsInTheEditBox) {
   EXPECT_EQ(std::filesystem::path(to_wide(window_text(torvane.edit))), std::filesystem::path(to_wide(dir.file("moj.adi"))).make_preferred());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(test_support::exists(dir.file("moj.lxt")));  // nothing starts by itself
+}
+
+// Without a console, --help, --version and a wrong call are answered in a box,
+// and no window opens.
+TEST(WindowsWindowTest, CallsThatOpenNoWindowAreAnsweredInABox) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> arguments;
+    const char* caption;
+    std::string text;
+    int status;
+  } cases[] = {
+      {{"--help"}, "Torvane", "Użycie: torvane [PLIK.adi]\n", 0},
+      {{"moj.adi", "--version"}, "Torvane", "Wersja 2.00", 0},
+      {{"-x"}, "Błąd", "nieznana opcja \"-x\". Opis: torvane --help", 2},
+      {{"a.adi", "b.adi"}, "Błąd",
+       "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt. Opis: torvane --help", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    Torvane torvane(c.arguments, dir.path(), false);
+    const std::string text = torvane.box_text(c.caption);
+    if (c.status == 0 && c.text.back() == '\n')
+      EXPECT_TRUE(text.starts_with(c.text)) << text;
+    else
+      EXPECT_EQ(text, c.text);
+    EXPECT_EQ(torvane.ended(), c.status);
+    EXPECT_EQ(torvane.own_window(L"TForm1", nullptr), nullptr);
+  }
+}
+
+TEST(WindowsWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {
+  TempDir dir;
+  write_file(dir.file("pusty.adi"), "<ADIF_VER:5>3.1.4 <EOH>\r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(dir.file("pusty.adi"));
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "0 QSO(s) zapisanych w pliku " + dir.file("pusty.lxt"));
+  write_file(dir.file("pusty.lxt"), "an earlier log\r\n");
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "W pliku \"" + dir.file("pusty.adi") +
+                                                           "\" nie ma żadnego QSO; poprzedni log " +
+                                                           dir.file("pusty.lxt") + " pozostał bez zmian.");
+  EXPECT_EQ(read_file(dir.file("pusty.lxt")), "an earlier log\r\n");
 }
 
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {

@@ -44,6 +44,45 @@ TEST(WindowCallTest, ReadsTheCommandLine) {
   }
 }
 
+TEST(WindowCallTest, WithoutQtEveryOptionIsTheProgramsOwn) {
+  const CallCase cases[] = {
+      {{"C:\\Logi\\moj.adi"}, Action::Open, "C:\\Logi\\moj.adi", ""},
+      {{"-platform", "offscreen"}, Action::Usage, "", "nieznana opcja \"-platform\""},
+      {{"-reverse", "moj.adi"}, Action::Usage, "", "nieznana opcja \"-reverse\""},
+      {{"--help", "-platform"}, Action::Help, "", ""},
+      {{"a.adi", "b.adi"}, Action::Usage, "",
+       "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
+  };
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const front::WindowCall call = front::read_window_call(c.arguments, false);
+    EXPECT_EQ(call.action, c.action);
+    EXPECT_EQ(call.file, c.file);
+    EXPECT_EQ(call.message, c.message);
+  }
+}
+
+TEST(WindowCallTest, AnswersForABoxWhereThereIsNoConsole) {
+  EXPECT_EQ(front::answer_window_call({Action::Open, "moj.adi", ""}), std::nullopt);
+  const auto version = front::answer_window_call({Action::Version, "", ""});
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->text, "Wersja 2.00");
+  EXPECT_EQ(version->caption, "Torvane");
+  EXPECT_FALSE(version->error);
+  EXPECT_EQ(version->status, 0);
+  const auto help = front::answer_window_call({Action::Help, "", ""});
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->text.starts_with("Użycie: torvane [PLIK.adi]\n")) << help->text;
+  EXPECT_EQ(help->caption, "Torvane");
+  EXPECT_EQ(help->status, 0);
+  const auto wrong = front::answer_window_call({Action::Usage, "", "nieznana opcja \"-x\""});
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->text, "nieznana opcja \"-x\". Opis: torvane --help");
+  EXPECT_EQ(wrong->caption, "Błąd");
+  EXPECT_TRUE(wrong->error);
+  EXPECT_EQ(wrong->status, 2);
+}
+
 TEST(WindowCallTest, AnswersOnTheConsoleAllButOpeningTheWindow) {
   std::ostringstream out, err;
   EXPECT_EQ(front::answer_on_console({Action::Open, "moj.adi", ""}, out, err), std::nullopt);

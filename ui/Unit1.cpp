@@ -16,6 +16,7 @@
 
 #include "engine/conversion.h"
 #include "front/layout.h"
+#include "front/outcome.h"
 #include "front/texts.h"
 #include "ui/application.h"
 #include "ui/window_font.h"
@@ -115,7 +116,11 @@ void TForm1::Button4Click() {
     Edit1->setText(OpenDialog1->selectedFiles().first());
 }
 
-void TForm1::Button1click() { engine::start(path_bytes(Edit1->text()), surroundings_); }
+void TForm1::Button1click() {
+  const front::Message message = front::outcome_message(engine::start(path_bytes(Edit1->text()), surroundings_));
+  show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
+                   window_text(message.details));
+}
 
 void TForm1::Edit1KeyPress(char& key) {
   if (key != 13) return;
@@ -124,7 +129,7 @@ void TForm1::Edit1KeyPress(char& key) {
 }
 
 void TForm1::Button2Click() {
-  show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), engine::Icon::Information);
+  show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), false);
 }
 
 void TForm1::Button3click() { QApplication::quit(); }

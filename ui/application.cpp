@@ -7,8 +7,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-#include "engine/conversion.h"
 #include "front/failure.h"
+#include "front/texts.h"
 #include "front/version.h"
 #include "ui/qt_surroundings.h"
 
@@ -47,8 +47,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::report(const std::exception& error) {
-  show_message_box(activeWindow(), window_text(front::failure_text(error)), window_text(engine::kErrorCaption),
-                   engine::Icon::Error);
+  show_message_box(activeWindow(), window_text(front::failure_text(error)), window_text(front::kErrorCaption), true);
 }
 
 }  // namespace ui

@@ -7,6 +7,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "front/run_handler.h"
 
 namespace ui {
 
@@ -38,15 +41,9 @@ class TApplication : public QApplication {
 };
 
 /// Runs an event handler; a failure that leaves it goes to the standard
-/// error report, never through the toolkit's own code.
+/// error report.
 template <typename Handler>
-void run_handler(Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    TApplication::report(error);
-  }
-}
+void run_handler(Handler&& handler) { front::run_handler<TApplication>(std::forward<Handler>(handler)); }
 
 }  // namespace ui
 

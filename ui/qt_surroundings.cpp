@@ -38,9 +38,9 @@ std::string path_bytes(const QString& path) { return QFile::encodeName(path).toS
 
 QString window_text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-void show_message_box(QWidget* parent, const QString& text, const QString& caption, engine::Icon icon,
+void show_message_box(QWidget* parent, const QString& text, const QString& caption, bool error,
                       const QString& details) {
-  QMessageBox box(icon == engine::Icon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
                   QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   if (!details.isEmpty()) box.setDetailedText(details);
@@ -51,14 +51,10 @@ QtSurroundings::QtSurroundings(QWidget* main_window) : main_window_(main_window)
 
 QtSurroundings::~QtSurroundings() { close_progress(); }
 
-void QtSurroundings::create_progress() {
-  Form2 = new TForm2();
-  scale_.start();
-}
+void QtSurroundings::open_window() { Form2 = new TForm2(); }
 
-void QtSurroundings::set_progress_maximum(std::uint64_t maximum) {
-  scale_.set_maximum(maximum);
-  if (Form2) Form2->ProgressBar1->setMaximum(scale_.bar_maximum());
+void QtSurroundings::set_bar_range(int maximum) {
+  if (Form2) Form2->ProgressBar1->setMaximum(maximum);
 }
 
 void QtSurroundings::show_progress() {
@@ -69,13 +65,11 @@ void QtSurroundings::show_progress() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtSurroundings::set_progress_position(std::uint64_t position) { scale_.set_position(position); }
+int QtSurroundings::bar_width() const { return Form2 ? Form2->ProgressBar1->width() : -1; }
 
-void QtSurroundings::repaint_progress() {
-  if (!Form2) return;
+void QtSurroundings::draw_bar(int position) {
   QProgressBar* bar = Form2->ProgressBar1;
-  if (!scale_.redraw_due(bar->width())) return;
-  bar->setValue(scale_.bar_position());
+  bar->setValue(position);
   bar->repaint();
   // The window's own events (exposure, moves); clicks and keys wait, and are
   // swallowed when the run ends.
@@ -96,11 +90,6 @@ void QtSurroundings::close_progress() noexcept {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     block_input(false);
   }
-}
-
-void QtSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
-                                 const std::string& details) {
-  show_message_box(main_window_, window_text(text), window_text(caption), icon, window_text(details));
 }
 
 void QtSurroundings::block_input(bool block) {

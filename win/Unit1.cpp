@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/conversion.h"
-#include "front/texts.h"
 #include "engine/utf16.h"
+#include "front/outcome.h"
+#include "front/texts.h"
 #include "win/application.h"
 
 namespace win {
@@ -129,7 +130,10 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   if (surroundings_->running()) return;  // one run at a time
-  engine::start(engine::from_wide(edit_text()), *surroundings_);
+  const front::Message message = front::outcome_message(engine::start(engine::from_wide(edit_text()), *surroundings_));
+  // Windows' message box has no details to open: they follow the text.
+  show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
+                   message.caption, message.error);
 }
 
 void TForm1::Edit1KeyPress(char& key) {

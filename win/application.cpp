@@ -1,8 +1,8 @@
 #include "win/application.h"
 
-#include "engine/conversion.h"
 #include "engine/utf16.h"
 #include "front/failure.h"
+#include "front/texts.h"
 
 namespace win {
 
@@ -28,7 +28,7 @@ void show_message_box(HWND owner, const std::string& text, const std::string& ca
 }
 
 void TApplication::report(const std::exception& error) {
-  show_message_box(::GetActiveWindow(), front::failure_text(error), engine::kErrorCaption, true);
+  show_message_box(::GetActiveWindow(), front::failure_text(error), front::kErrorCaption, true);
 }
 
 int TApplication::run(HWND dialog) {

@@ -5,6 +5,9 @@
 
 #include <exception>
 #include <string>
+#include <utility>
+
+#include "front/run_handler.h"
 
 namespace win {
 
@@ -35,15 +38,9 @@ class TApplication {
 };
 
 /// Runs an event handler; a failure that leaves it goes to the standard error
-/// report, never out through Windows' code.
+/// report.
 template <typename Handler>
-void run_handler(Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    TApplication::report(error);
-  }
-}
+void run_handler(Handler&& handler) { front::run_handler<TApplication>(std::forward<Handler>(handler)); }
 
 }  // namespace win
 

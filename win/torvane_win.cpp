@@ -1,13 +1,19 @@
 // The program torvane.exe: the main window and its message loop. A file
-// given on the command line (one dropped onto the program's icon) is put
-// into the edit box; nothing starts until Start or Enter.
+// given on the command line (one dropped onto the program's icon, or opened
+// with the program from Explorer) is put into the edit box with its full
+// path; nothing starts until Start or Enter. --help, --version and a wrong
+// call are answered in a message box, for a program with a window has no
+// console, and the program ends without opening its window.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/utf16.h"
+#include "front/window_call.h"
 #include "win/Unit1.h"
 #include "win/application.h"
 
@@ -26,13 +32,18 @@ std::wstring full_path(const wchar_t* path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
-  std::wstring source;
+  std::vector<std::string> arguments;
   int count = 0;
-  if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-    if (count > 1) source = full_path(arguments[1]);
-    ::LocalFree(arguments);
+  if (LPWSTR* given = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) arguments.push_back(engine::from_wide(given[i]));
+    ::LocalFree(given);
   }
-  win::TForm1 Form1(source);
+  const front::WindowCall call = front::read_window_call(arguments, false);
+  if (const auto answer = front::answer_window_call(call)) {
+    win::show_message_box(nullptr, answer->text, answer->caption, answer->error);
+    return answer->status;
+  }
+  win::TForm1 Form1(call.file.empty() ? std::wstring() : full_path(engine::to_wide(call.file).c_str()));
   Form1.show();
   return win::TApplication::run(Form1.Form1);
 }

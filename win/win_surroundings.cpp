@@ -16,14 +16,10 @@ bool is_user_input(UINT message) {
 
 WinSurroundings::~WinSurroundings() { close_progress(); }
 
-void WinSurroundings::create_progress() {
-  Form2 = std::make_unique<TForm2>(main_window_);
-  scale_.start();
-}
+void WinSurroundings::open_window() { Form2 = std::make_unique<TForm2>(main_window_); }
 
-void WinSurroundings::set_progress_maximum(std::uint64_t maximum) {
-  scale_.set_maximum(maximum);
-  if (Form2) ::SendMessageW(Form2->ProgressBar1, PBM_SETRANGE32, 0, scale_.bar_maximum());
+void WinSurroundings::set_bar_range(int maximum) {
+  if (Form2) ::SendMessageW(Form2->ProgressBar1, PBM_SETRANGE32, 0, maximum);
 }
 
 void WinSurroundings::show_progress() {
@@ -33,14 +29,15 @@ void WinSurroundings::show_progress() {
   pump();
 }
 
-void WinSurroundings::set_progress_position(std::uint64_t position) { scale_.set_position(position); }
-
-void WinSurroundings::repaint_progress() {
-  if (!Form2) return;
+int WinSurroundings::bar_width() const {
+  if (!Form2) return -1;
   RECT bar;
   ::GetClientRect(Form2->ProgressBar1, &bar);
-  if (!scale_.redraw_due(bar.right - bar.left)) return;
-  ::SendMessageW(Form2->ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(scale_.bar_position()), 0);
+  return bar.right - bar.left;
+}
+
+void WinSurroundings::draw_bar(int position) {
+  ::SendMessageW(Form2->ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   ::UpdateWindow(Form2->Form2);
   pump();
 }
@@ -50,13 +47,6 @@ void WinSurroundings::close_progress() noexcept {
   pump();                // what the user did during the run is dropped, not done later
   block_input(false);    // before the window goes, so that the main window is active again
   Form2.reset();         // it closes and so destroys itself
-}
-
-void WinSurroundings::message_box(const std::string& text, const std::string& caption, engine::Icon icon,
-                                  const std::string& details) {
-  // Windows' message box has no details to open: they follow the text.
-  show_message_box(main_window_, details.empty() ? text : text + "\n\n" + details, caption,
-                   icon == engine::Icon::Error);
 }
 
 void WinSurroundings::block_input(bool block) {

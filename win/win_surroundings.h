@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "engine/surroundings.h"
-#include "front/progress_scale.h"
+#include "front/progress_surroundings.h"
 #include "win/Unit2.h"
 
 namespace win {
@@ -15,31 +14,29 @@ namespace win {
 /// progress window is shown the main window takes no input, and whatever
 /// the user clicks or types is dropped, so that a run cannot be started twice
 /// or its windows closed under it; the windows go on painting themselves.
-class WinSurroundings : public engine::Surroundings {
+class WinSurroundings : public front::ProgressSurroundings {
  public:
   explicit WinSurroundings(HWND main_window) : main_window_(main_window) {}
   ~WinSurroundings() override;
 
-  void create_progress() override;
-  void set_progress_maximum(std::uint64_t maximum) override;
   void show_progress() override;
-  void set_progress_position(std::uint64_t position) override;
-  void repaint_progress() override;
   void close_progress() noexcept override;
-  void message_box(const std::string& text, const std::string& caption, engine::Icon icon,
-                   const std::string& details) override;
 
   /// True while a run shows its progress window.
   bool running() const { return blocking_; }
 
  private:
-  void block_input(bool block);
+  // The progress window and its bar, as the scale draws them.
+  void open_window() override;
+  void set_bar_range(int maximum) override;
+  int bar_width() const override;
+  void draw_bar(int position) override;
   /// Lets the windows paint themselves; input is dropped.
   void pump();
+  void block_input(bool block);
 
   HWND main_window_;
   std::unique_ptr<TForm2> Form2;
-  front::ProgressScale scale_;
   bool blocking_ = false;
 };
 

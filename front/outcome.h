@@ -1,0 +1,35 @@
+#ifndef TORVANE_FRONT_OUTCOME_H
+#define TORVANE_FRONT_OUTCOME_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/conversion.h"
+
+namespace front {
+
+/// What a program tells of a run's outcome: the windows as a box (caption,
+/// icon, text, the details a click away), adif2lxt as a line on standard
+/// output, or on standard error after "Błąd: " when `error`.
+struct Message {
+  std::string text;
+  std::string caption;
+  bool error = false;
+  /// The report's lines, one a line; empty when there is nothing to report.
+  std::string details;
+};
+
+Message outcome_message(const engine::Outcome& outcome);
+
+/// "N QSO(s) zapisanych w pliku NAME".
+std::string summary_text(std::uint64_t records, const std::string& output_name);
+
+/// One line a kind that occurred, in the order of the notes:
+/// "2 QSO bez daty: QSO 5 (wiersz 17), QSO 6 (wiersz 19)", ", …" after the
+/// fifth when there are more.
+std::vector<std::string> report_lines(const engine::Report& report);
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_OUTCOME_H

@@ -1,0 +1,45 @@
+#ifndef TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
+#define TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
+
+#include <cstdint>
+
+#include "engine/surroundings.h"
+#include "front/progress_scale.h"
+
+namespace front {
+
+/// A run's surroundings in a window program: a progress window whose bar is
+/// drawn as ProgressScale says. Each toolkit gives the window and its bar.
+class ProgressSurroundings : public engine::Surroundings {
+ public:
+  void create_progress() final {
+    scale_.start();
+    open_window();
+  }
+  void set_progress_maximum(std::uint64_t maximum) final {
+    scale_.set_maximum(maximum);
+    set_bar_range(scale_.bar_maximum());
+  }
+  void set_progress_position(std::uint64_t position) final { scale_.set_position(position); }
+  void repaint_progress() final {
+    const int width = bar_width();
+    if (width >= 0 && scale_.redraw_due(width)) draw_bar(scale_.bar_position());
+  }
+
+ protected:
+  /// Creates the hidden progress window.
+  virtual void open_window() = 0;
+  /// The bar runs from 0 to `maximum` (nothing without a window).
+  virtual void set_bar_range(int maximum) = 0;
+  /// The bar's width in pixels; -1 without a window.
+  virtual int bar_width() const = 0;
+  /// The bar shows `position`, and the window is brought up to date at once.
+  virtual void draw_bar(int position) = 0;
+
+ private:
+  ProgressScale scale_;
+};
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
