@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // The program torvane: the main window and its message loop. A file given on
 // the command line (as a file manager's "Open with" does) waits in the edit
 // box; --help and --version answer on the console without a window.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 """Writes realistic ADIF logs for the benchmark.
 
   generate.py lines N FILE     N QSOs, one record a line, CR LF (about 300 bytes, 16 fields a QSO)

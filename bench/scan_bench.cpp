@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // Times the check of a whole log alone: finding its end and telling whether
 // it is written in UTF-8.
 #include <algorithm>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 """Times commands against each other: RUNS rounds, each running every command
 once (interleaved, so that a slow minute of the machine weighs on all alike;
 the order turns from round to round, so that none always goes first), output

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // Times a conversion through the window's code path (progress window, bar,
 // input swallowing) against the console's, in one process, interleaved.
 #include <algorithm>

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Fails unless every program in PROGRAMS (a ;-list of .exe files) imports
 # Windows' own DLLs alone, as `objdump -p` lists them.
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAMS=a.exe;b.exe -P check_imports.cmake

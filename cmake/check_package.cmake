@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Makes the Debian package of the build in BUILD and fails unless it holds
 # what a desktop needs, depends on what the programs need, and lintian finds
 # no error or warning in it.

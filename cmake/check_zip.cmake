@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Fails unless the users' zip ZIP holds torvane.exe, adif2lxt.exe and
 # CZYTAJ.txt, the last in Windows-1250 with CR LF.
 #   cmake -DZIP=torvane-2.00-win64.zip -P check_zip.cmake
@@ -11,7 +13,7 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB names RELATIVE ${into} ${into}/*)
 list(SORT names)
-if(NOT names STREQUAL "CZYTAJ.txt;adif2lxt.exe;torvane.exe")
+if(NOT names STREQUAL "CZYTAJ.txt;LICENSE.txt;THIRD-PARTY-NOTICES.txt;adif2lxt.exe;torvane.exe")
   message(FATAL_ERROR "${ZIP} holds ${names}")
 endif()
 file(READ ${into}/CZYTAJ.txt bytes HEX)
@@ -29,3 +31,23 @@ endforeach()
 if(NOT bytes MATCHES "b3")  # "ł" in Windows-1250
   message(FATAL_ERROR "CZYTAJ.txt holds no Polish letter")
 endif()
+foreach(name LICENSE.txt THIRD-PARTY-NOTICES.txt)
+  # Byte by byte (a text read as text loses its CRs): no LF but after a CR.
+  file(READ ${into}/${name} bytes HEX)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${bytes}")
+  string(REPLACE " 0d 0a" "" bytes "${bytes}")
+  if(bytes MATCHES " 0a")
+    message(FATAL_ERROR "${name} has a line ended by LF alone")
+  endif()
+endforeach()
+file(READ ${into}/LICENSE.txt text)
+if(NOT text MATCHES "^ +GNU GENERAL PUBLIC LICENSE[\r\n]+ +Version 3, 29 June 2007")
+  message(FATAL_ERROR "LICENSE.txt is not the GNU GPL 3.0")
+endif()
+file(READ ${into}/THIRD-PARTY-NOTICES.txt text)
+foreach(notice "GCC RUNTIME LIBRARY EXCEPTION" "the mingw-w64 project" "Lucent Technologies" "Lockless Inc.")
+  string(FIND "${text}" "${notice}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "THIRD-PARTY-NOTICES.txt lacks \"${notice}\"")
+  endif()
+endforeach()

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Writes the users' CZYTAJ.txt as Notepad shows it right on every Windows:
 # Windows-1250, lines ended by CR LF.
 #   cmake -DIN=CZYTAJ.txt -DOUT=build/CZYTAJ.txt -DVERSION=2.00 -P make_readme.cmake

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Cross build for 64-bit Windows with Debian's mingw-w64 compilers (POSIX
 # threads, so that std::thread works), run under Wine for the tests:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 """Draws the program's icon: a mast sending waves over a log sheet. The
 drawing is one list of shapes, written as an SVG, rendered into PNGs of the
 usual sizes and into a Windows .ico (16, 24, 32, 48 and 256 pixels, each a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 #ifndef TORVANE_ENGINE_ENCODING_H
 #define TORVANE_ENGINE_ENCODING_H
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // The file layer's system calls on Windows: the ...W functions only, every
 // path turned from UTF-8 into UTF-16 and made absolute in the \\?\ form, so
 // that no name is cut at 260 characters.

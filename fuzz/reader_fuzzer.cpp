@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // Any bytes, read as an ADIF log, must give only whole log lines: exactly
 // 88 bytes each, none holding a line end, and never a crash or a hang.
 #include <sys/mman.h>

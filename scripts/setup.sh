@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 the Torvane developers
 # Installs from Debian's packages whatever the build lacks. Sourced by ./run and ./run-tests.
 # Usage: install_missing PACKAGE...
 install_missing() {

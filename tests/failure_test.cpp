@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // What a user meets when something goes wrong: the message, adif2lxt's exit
 // status, and that nothing was lost (the source, an earlier log, the folder).
 #include <gtest/gtest.h>
@@ -167,10 +169,23 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
       });
     for (std::thread& run : runs) run.join();
   }
+  int converted = 0;
   for (const engine::Outcome& outcome : outcomes) {
-    EXPECT_EQ(outcome.status, engine::Outcome::Status::Converted);
-    EXPECT_EQ(outcome.records, whole.size() / 90);
+    if (outcome.status == engine::Outcome::Status::Converted) {
+      ++converted;
+      EXPECT_EQ(outcome.records, whole.size() / 90);
+    } else {
+#ifdef _WIN32
+      // Windows lets one file replace the log at a time: the other run is
+      // told that the log is in use, and its temporary file goes.
+      EXPECT_EQ(outcome.status, engine::Outcome::Status::Failed);
+      EXPECT_EQ(outcome.failure, engine::Outcome::Failure::File) << outcome.failure_text;
+#else
+      ADD_FAILURE() << test_support::shown(outcome);
+#endif
+    }
   }
+  EXPECT_GE(converted, 1);
   EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // Drives the real windows on Qt's offscreen platform.
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // Drives torvane.exe, the Windows window, from outside as a user would: its
 // controls are found by class and caption, typed into with WM_SETTEXT and
 // WM_CHAR, clicked with BM_CLICK, and its message boxes read and dismissed.

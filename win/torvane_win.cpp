@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
 // The program torvane.exe: the main window and its message loop. A file
 // given on the command line (one dropped onto the program's icon, or opened
 // with the program from Explorer) is put into the edit box with its full
