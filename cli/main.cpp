@@ -20,7 +20,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) arguments.push_back(engine::from_wide(argv[i]));
   cli::WindowsOutput out_buffer(STD_OUTPUT_HANDLE), err_buffer(STD_ERROR_HANDLE);
   std::ostream out(&out_buffer), err(&err_buffer);
-  const int status = cli::run_cli(arguments, out, err);
+  const int status = cli::run_cli(TORVANE_CLI_PROGRAM, arguments, out, err);
   out.flush();
   err.flush();
   return status;
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   // A file size limit then fails the write with a message instead of killing us.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  return cli::run_cli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return cli::run_cli(TORVANE_CLI_PROGRAM, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }
 #endif

@@ -7,14 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/conversion.h"
+
 namespace cli {
 
-/// Exit statuses of adif2lxt.
+/// Exit statuses of the converters.
 enum ExitStatus : int { kConverted = 0, kFailed = 1, kUsage = 2 };
 
-/// Runs adif2lxt with `arguments` (without the program's name) and returns
+/// A command-line converter: its name, its help and the way it converts.
+struct Program {
+  const char* name;
+  const char* usage;  ///< the usage line, without its line end
+  const char* help;   ///< the rest of --help after the usage line
+  engine::Direction direction;
+};
+/// adif2lxt: ADIF files into logs.
+extern const Program kAdif2lxt;
+/// lxt2adif: logs back into ADIF files.
+extern const Program kLxt2adif;
+
+/// Runs `program` with `arguments` (without the program's name) and returns
 /// its exit status.
-int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int run_cli(const Program& program, const std::vector<std::string>& arguments, std::ostream& out,
+            std::ostream& err);
 
 }  // namespace cli
 

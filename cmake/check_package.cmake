@@ -16,10 +16,10 @@ endif()
 
 execute_process(COMMAND dpkg-deb --contents ${packages} OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
 foreach(file
-    usr/bin/torvane usr/bin/adif2lxt usr/share/applications/torvane.desktop
+    usr/bin/torvane usr/bin/adif2lxt usr/bin/lxt2adif usr/share/applications/torvane.desktop
     usr/share/icons/hicolor/scalable/apps/torvane.svg usr/share/icons/hicolor/16x16/apps/torvane.png
     usr/share/icons/hicolor/256x256/apps/torvane.png usr/share/mime/packages/torvane.xml
-    usr/share/metainfo/torvane.metainfo.xml usr/share/man/man1/adif2lxt.1.gz usr/share/man/man1/torvane.1.gz
+    usr/share/metainfo/torvane.metainfo.xml usr/share/man/man1/adif2lxt.1.gz usr/share/man/man1/lxt2adif.1.gz usr/share/man/man1/torvane.1.gz
     usr/share/doc/torvane/copyright usr/share/doc/torvane/changelog.gz)
   if(NOT contents MATCHES " \\./${file}\n")
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")

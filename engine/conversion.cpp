@@ -2,12 +2,16 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/conversion.h"
 
+#include <chrono>
+#include <cstdio>
 #include <new>
 
 #include "engine/adif_reader.h"
+#include "engine/adif_writer.h"
 #include "engine/file.h"
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
+#include "engine/lxt_reader.h"
 #include "engine/platform.h"
 #include "engine/record.h"
 #include "engine/surroundings.h"
@@ -19,6 +23,23 @@ std::string output_name_for(const std::string& source_path) {
   while (name < source_path.size() && source_path[name] == '.') ++name;
   const std::size_t point = source_path.find('.', name);
   return source_path.substr(0, point) + ".lxt";
+}
+
+std::string adif_name_for(const std::string& source_path) {
+  std::size_t name = file_name_start(source_path);
+  while (name < source_path.size() && source_path[name] == '.') ++name;
+  const std::size_t point = source_path.rfind('.');
+  return source_path.substr(0, point != std::string::npos && point >= name ? point : source_path.size()) +
+         "_lxt.adi";
+}
+
+Direction direction_for(const std::string& source_path) {
+  const std::size_t name = file_name_start(source_path);
+  if (source_path.size() < name + 4) return Direction::ToLxt;
+  std::string extension = source_path.substr(source_path.size() - 4);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension == ".lxt" ? Direction::ToAdif : Direction::ToLxt;
 }
 
 namespace {
@@ -42,28 +63,8 @@ class ProgressWindow {
   bool open_ = true;
 };
 
-// The run itself; start() turns what breaks it off into its outcome.
-void run(Outcome& outcome, Surroundings& surroundings) {
-  const std::string& source_path = outcome.source_path;
-  if (source_path.empty()) return;  // NoSource: not even a progress window
-  ProgressWindow progress(surroundings);
-  if (!regular_file_exists(source_path)) {
-    outcome.status = Outcome::Status::NotFound;
-    return;
-  }
-  InputFile input(source_path);
-  surroundings.set_progress_maximum(input.size());
-
-  outcome.output_name = output_name_for(source_path);
-  FileIdentity output_identity;
-  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
-    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(outcome.output_name) +
-                  ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
-  if (platform::is_directory(outcome.output_name))
-    throw IoError("Nie można zapisać pliku " + quoted(outcome.output_name) + ": pod tą nazwą jest folder.");
-  AtomicOutputFile output(outcome.output_name);
-  surroundings.show_progress();
-
+// An ADIF file into the log's lines.
+void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, Surroundings& surroundings) {
   AdifReader reader(input);
   reader.read_all(
       [&](const Record& record) {
@@ -84,7 +85,94 @@ void run(Outcome& outcome, Surroundings& surroundings) {
   surroundings.set_progress_position(input.size());
   surroundings.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
+}
+
+// What the way back writes as the time of its making, and the year that
+// tells a two-digit year's century: now, in UTC.
+struct Now {
+  int year;
+  char timestamp[40];
+};
+Now now() {
+  using namespace std::chrono;
+  const auto time = system_clock::now();
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> clock{duration_cast<seconds>(time - day)};
+  Now result{static_cast<int>(date.year()), {}};
+  std::snprintf(result.timestamp, sizeof result.timestamp, "%04d%02u%02u %02d%02d%02d", result.year,
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return result;
+}
+
+// A log back into ADIF: a record a QSO line; the lines left out are told.
+void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, Surroundings& surroundings) {
+  input.check_all();  // the whole log's encoding decides how each of its bytes reads
+  const bool utf8 = input.is_utf8();
+  const Now made = now();
+  const std::string header =
+      adif_header(std::string_view(outcome.source_path).substr(file_name_start(outcome.source_path)), made.timestamp);
+  output.write(header.data(), header.size());
+  LxtReader reader(input);
+  LogLine line;
+  std::string record;
+  std::uint64_t no_layout = 0;
+  while (reader.next(line)) {
+    if (line.kind == LogLine::Kind::Qso) {
+      record.clear();
+      const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);
+      output.write(record.data(), record.size());
+      ++outcome.records;
+      if (notes != 0) outcome.report.add(notes, Report::Qso{outcome.records, 0, line.number});
+    } else {
+      if (line.kind == LogLine::Kind::NoLayout) ++no_layout;
+      outcome.report.add(line.kind == LogLine::Kind::NoLayout ? kSkippedNoLayout : kSkippedBlank,
+                         Report::Qso{0, 0, line.number});
+    }
+    surroundings.set_progress_position(reader.position());
+    surroundings.repaint_progress();
+  }
+  surroundings.set_progress_position(input.size());
+  surroundings.repaint_progress();
+  // A file that is no log at all (an ADIF picked by mistake) gives nothing.
+  if (outcome.records == 0 && no_layout > 0) outcome.failure = Outcome::Failure::NotALog;
+}
+
+// The run itself; start() turns what breaks it off into its outcome.
+void run(Outcome& outcome, Surroundings& surroundings) {
+  const std::string& source_path = outcome.source_path;
+  if (source_path.empty()) return;  // NoSource: not even a progress window
+  ProgressWindow progress(surroundings);
+  if (!regular_file_exists(source_path)) {
+    outcome.status = Outcome::Status::NotFound;
+    return;
+  }
+  InputFile input(source_path);
+  surroundings.set_progress_maximum(input.size());
+
+  outcome.output_name =
+      outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
+  FileIdentity output_identity;
+  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
+    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(outcome.output_name) +
+                  ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
+  if (platform::is_directory(outcome.output_name))
+    throw IoError("Nie można zapisać pliku " + quoted(outcome.output_name) + ": pod tą nazwą jest folder.");
+  AtomicOutputFile output(outcome.output_name);
+  surroundings.show_progress();
+
+  if (outcome.direction == Direction::ToLxt)
+    convert_to_lxt(input, output, outcome, surroundings);
+  else
+    convert_to_adif(input, output, outcome, surroundings);
   input.close();
+  if (outcome.failure == Outcome::Failure::NotALog) {
+    outcome.status = Outcome::Status::Failed;
+    outcome.report.clear();
+    return;  // nothing written: the temporary file goes with `output`
+  }
   // A file without a QSO (a header alone, a service's empty answer) is
   // most likely the wrong file: it must not empty the log it is named for.
   FileIdentity earlier;
@@ -98,12 +186,14 @@ void run(Outcome& outcome, Surroundings& surroundings) {
 
 }  // namespace
 
-Outcome start(const std::string& source_path, Surroundings& surroundings) {
+Outcome start(const std::string& source_path, Surroundings& surroundings, Direction direction) {
   Outcome outcome;
+  outcome.direction = direction;
   outcome.source_path = source_path;
   const auto failed = [&](Outcome::Failure failure, std::string text) {
     const std::string output_name = std::move(outcome.output_name);
     outcome = Outcome();
+    outcome.direction = direction;
     outcome.source_path = source_path;
     outcome.output_name = output_name;
     outcome.status = Outcome::Status::Failed;

@@ -12,6 +12,9 @@ namespace engine {
 
 class Surroundings;
 
+/// Which way a run converts: an ADIF file into a log, or a log back into ADIF.
+enum class Direction { ToLxt, ToAdif };
+
 /// What became of a run. The run says it; each program tells it in its own
 /// way (front/outcome words it).
 struct Outcome {
@@ -26,31 +29,45 @@ struct Outcome {
   enum class Failure {
     None,
     File,          ///< a file operation: `failure_text` is its whole sentence
+    NotALog,       ///< no line of the source has the log's layout (the way back)
     OutOfMemory,
     Unexpected,    ///< anything else that broke off the run
   };
 
   Status status = Status::NoSource;
+  Direction direction = Direction::ToLxt;
   std::string source_path;
   std::uint64_t records = 0;
   std::string output_name;
-  /// The QSOs the log may hold wrong.
+  /// What the output may hold otherwise than the source (Note bits for a
+  /// log, AdifNote bits for the way back).
   Report report;
   Failure failure = Failure::None;
   std::string failure_text;
 };
 
-/// Converts the ADIF file at `source_path` into its log beside it and says
+/// Converts the ADIF file at `source_path` into its log beside it, or, the
+/// way back, the log at `source_path` into an ADIF file beside it, and says
 /// how that went. The progress window is the run's own: created, shown,
 /// advanced and closed through `surroundings`, and closed however the run
 /// ends. It shows no box and prints nothing; every file it opened is
 /// released before it returns, and an earlier log stays as it was unless the
 /// run converted.
-Outcome start(const std::string& source_path, Surroundings& surroundings);
+Outcome start(const std::string& source_path, Surroundings& surroundings, Direction direction = Direction::ToLxt);
+
+/// The way the windows convert a source: back into ADIF for a name that ends
+/// in ".lxt" (any case), into a log otherwise.
+Direction direction_for(const std::string& source_path);
 
 /// The log's name: the source path up to the first point of its file name
 /// (points at its very start do not count), followed by ".lxt".
 std::string output_name_for(const std::string& source_path);
+
+/// The ADIF file's name for a log: the source path with its last extension
+/// (from the last point of its file name; a point at its very start does not
+/// count) replaced by "_lxt.adi". So it never is the ADIF that the log was
+/// made from, nor, converted forward again, that log.
+std::string adif_name_for(const std::string& source_path);
 
 }  // namespace engine
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 
-
 namespace engine {
 namespace {
 
@@ -53,6 +52,26 @@ bool all_ascii(const unsigned char* p, std::size_t n) {
 }
 
 }  // namespace
+
+char32_t windows1250_code(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
+
+void append_utf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
 
 unsigned char windows1250_byte(char32_t code) {
   if (code < kLow.bytes.size()) return code == 0 ? 0 : kLow.bytes[code];

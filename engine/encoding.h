@@ -83,6 +83,13 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
 /// The Windows-1250 byte for `code`, or 0 when the code page lacks it.
 unsigned char windows1250_byte(char32_t code);
 
+/// The character that Windows-1250 byte `byte` stands for, or 0 for one of
+/// the five bytes the code page leaves undefined.
+char32_t windows1250_code(unsigned char byte);
+
+/// Appends `code` to `out` in UTF-8.
+void append_utf8(char32_t code, std::string& out);
+
 /// Replaces the UTF-8 text in `text` by its Windows-1250 form: a character
 /// the code page lacks, and every malformed piece, becomes "?". Returns
 /// whether any did.

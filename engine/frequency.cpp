@@ -11,48 +11,56 @@
 namespace engine {
 namespace {
 
-// A band of ADIF's table: its name and its edges in Hz, both included.
+// A band of ADIF's table: its name (as text and packed) and its edges in Hz,
+// both included.
 struct Band {
-  std::uint64_t name;
-  std::uint64_t low, high;
+  std::string_view text;
+  std::uint64_t low = 0, high = 0;
+  std::uint64_t name = 0;
+  constexpr Band() = default;
+  constexpr Band(std::string_view band, std::uint64_t from, std::uint64_t to)
+      : text(band), low(from), high(to), name(packed(band)) {}
 };
 
 constexpr std::uint64_t kMHz = 1000000;
 
-constexpr Band kBands[] = {
-    {packed("2190M"), 135700, 137800},
-    {packed("630M"), 472000, 479000},
-    {packed("560M"), 501000, 504000},
-    {packed("160M"), 1800000, 2000000},
-    {packed("80M"), 3500000, 4000000},
-    {packed("60M"), 5060000, 5450000},
-    {packed("40M"), 7000000, 7300000},
-    {packed("30M"), 10100000, 10150000},
-    {packed("20M"), 14000000, 14350000},
-    {packed("17M"), 18068000, 18168000},
-    {packed("15M"), 21000000, 21450000},
-    {packed("12M"), 24890000, 24990000},
-    {packed("10M"), 28000000, 29700000},
-    {packed("8M"), 40 * kMHz, 45 * kMHz},
-    {packed("6M"), 50 * kMHz, 54 * kMHz},
-    {packed("5M"), 54000001, 69900000},
-    {packed("4M"), 70 * kMHz, 71 * kMHz},
-    {packed("2M"), 144 * kMHz, 148 * kMHz},
-    {packed("1.25M"), 222 * kMHz, 225 * kMHz},
-    {packed("70CM"), 420 * kMHz, 450 * kMHz},
-    {packed("33CM"), 902 * kMHz, 928 * kMHz},
-    {packed("23CM"), 1240 * kMHz, 1300 * kMHz},
-    {packed("13CM"), 2300 * kMHz, 2450 * kMHz},
-    {packed("9CM"), 3300 * kMHz, 3500 * kMHz},
-    {packed("6CM"), 5650 * kMHz, 5925 * kMHz},
-    {packed("3CM"), 10000 * kMHz, 10500 * kMHz},
-    {packed("1.25CM"), 24000 * kMHz, 24250 * kMHz},
-    {packed("6MM"), 47000 * kMHz, 47200 * kMHz},
-    {packed("4MM"), 75500 * kMHz, 81000 * kMHz},
-    {packed("2.5MM"), 119980 * kMHz, 123000 * kMHz},
-    {packed("2MM"), 134000 * kMHz, 149000 * kMHz},
-    {packed("1MM"), 241000 * kMHz, 250000 * kMHz},
-    {packed("SUBMM"), 300000 * kMHz, 7500000 * kMHz},
+// ADIF's band table (ADIF 3.1.4): the edges a frequency is checked against.
+// The log writes thirteen of these bands as texts of its own (line_builder),
+// which are not always these edges.
+constexpr Band kAdifBands[] = {
+    {"2190M", 135700, 137800},
+    {"630M", 472000, 479000},
+    {"560M", 501000, 504000},
+    {"160M", 1800000, 2000000},
+    {"80M", 3500000, 4000000},
+    {"60M", 5060000, 5450000},
+    {"40M", 7000000, 7300000},
+    {"30M", 10100000, 10150000},
+    {"20M", 14000000, 14350000},
+    {"17M", 18068000, 18168000},
+    {"15M", 21000000, 21450000},
+    {"12M", 24890000, 24990000},
+    {"10M", 28000000, 29700000},
+    {"8M", 40 * kMHz, 45 * kMHz},
+    {"6M", 50 * kMHz, 54 * kMHz},
+    {"5M", 54000001, 69900000},
+    {"4M", 70 * kMHz, 71 * kMHz},
+    {"2M", 144 * kMHz, 148 * kMHz},
+    {"1.25M", 222 * kMHz, 225 * kMHz},
+    {"70CM", 420 * kMHz, 450 * kMHz},
+    {"33CM", 902 * kMHz, 928 * kMHz},
+    {"23CM", 1240 * kMHz, 1300 * kMHz},
+    {"13CM", 2300 * kMHz, 2450 * kMHz},
+    {"9CM", 3300 * kMHz, 3500 * kMHz},
+    {"6CM", 5650 * kMHz, 5925 * kMHz},
+    {"3CM", 10000 * kMHz, 10500 * kMHz},
+    {"1.25CM", 24000 * kMHz, 24250 * kMHz},
+    {"6MM", 47000 * kMHz, 47200 * kMHz},
+    {"4MM", 75500 * kMHz, 81000 * kMHz},
+    {"2.5MM", 119980 * kMHz, 123000 * kMHz},
+    {"2MM", 134000 * kMHz, 149000 * kMHz},
+    {"1MM", 241000 * kMHz, 250000 * kMHz},
+    {"SUBMM", 300000 * kMHz, 7500000 * kMHz},
 };
 
 // The bands by a hash of their packed names: each has a slot of its own.
@@ -63,7 +71,7 @@ struct BandTable {
   std::array<Band, 64> slots{};
   bool collision = false;
   constexpr BandTable() {
-    for (const Band& band : kBands) {
+    for (const Band& band : kAdifBands) {
       Band& slot = slots[band_slot(band.name)];
       if (slot.name != 0) collision = true;
       slot = band;
@@ -165,6 +173,20 @@ void write_mhz(std::string_view text, unsigned shift, MhzText& out) {
 }
 
 }  // namespace
+
+std::string_view adif_band_holding(std::string_view mhz) {
+  Number number;
+  if (mhz.find(',') != std::string_view::npos || !parse_number(mhz, number)) return {};
+  for (const Band& band : kAdifBands)
+    if (inside<1>(number, band)) return band.text;
+  return {};
+}
+
+bool is_adif_band(std::string_view name) {
+  for (const Band& band : kAdifBands)
+    if (band.text == name) return true;
+  return false;
+}
 
 bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out) {
   if (freq.empty() || band.empty()) return false;

@@ -26,6 +26,14 @@ struct MhzText {
 /// is moved in the digits themselves: no floating-point number is used.
 bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out);
 
+/// The name of ADIF's band (ADIF 3.1.4's table, edges included) that holds
+/// `mhz`, a plain decimal number in MHz ("." its only point); empty when no
+/// band does or `mhz` is no such number.
+std::string_view adif_band_holding(std::string_view mhz);
+
+/// True when `name` is one of ADIF's band names, in upper case ("60M").
+bool is_adif_band(std::string_view name);
+
 }  // namespace engine
 
 #endif  // TORVANE_ENGINE_FREQUENCY_H

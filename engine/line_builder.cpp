@@ -37,7 +37,10 @@ struct BandEdge {
   PaddedText text;
 };
 
-constexpr BandEdge kBands[] = {
+// The bands the log writes as a text of its own when a record has no FREQ:
+// each band's lower edge as the log's program knows it, which for 17M, 12M,
+// 70CM and 23CM is not ADIF's edge (frequency.cpp has those).
+constexpr BandEdge kLogBandTexts[] = {
     {"160M", {"    1.800"}}, {"80M", {"    3.500"}}, {"40M", {"    7.000"}}, {"30M", {"   10.100"}},
     {"20M", {"   14.000"}},  {"17M", {"   18.000"}}, {"15M", {"   21.000"}}, {"12M", {"   24.500"}},
     {"10M", {"   28.000"}},  {"6M", {"   50.000"}},  {"2M", {"  144.000"}},  {"70CM", {"  430.000"}},
@@ -144,7 +147,7 @@ void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, 
     return;
   }
   const std::string_view value = first_word(band);
-  for (const BandEdge& edge : kBands)
+  for (const BandEdge& edge : kLogBandTexts)
     if (edge.band == value) return put_right(at, width, edge.text.view());
   put_right(at, width, value);
 }
@@ -176,6 +179,15 @@ struct At {
 };
 
 }  // namespace
+
+std::string_view band_of_log_text(std::string_view text) {
+  for (const BandEdge& edge : kLogBandTexts) {
+    std::string_view written = edge.text.view();
+    written.remove_prefix(written.find_first_not_of(' '));
+    if (written == text) return edge.band;
+  }
+  return {};
+}
 
 unsigned build_line(const Record& record, char* out) {
   using Date = At<Field::QsoDate>;

@@ -37,6 +37,11 @@ unsigned build_line(const Record& record, char* line);
 /// The same, as a string.
 std::string build_line(const Record& record);
 
+/// The band whose own text the log writes in the frequency columns for a
+/// record without FREQ ("14.000" for 20M), for `text` without its blanks;
+/// empty for any other text.
+std::string_view band_of_log_text(std::string_view text);
+
 }  // namespace engine
 
 #endif  // TORVANE_ENGINE_LINE_BUILDER_H

@@ -13,26 +13,29 @@ namespace engine {
 
 class InputFile;
 
-/// The QSOs of a run that the log may hold wrong, by kind (Note): how many,
-/// and the first few of each, as their line in the log and their place in
-/// the source.
+/// What of a run the user is told of beside its summary, by kind (a bit of
+/// Note for a log, of AdifNote for the way back): how many, and the first
+/// few of each with their place in the output and in the source.
 struct Report {
   static constexpr std::size_t kShown = 5;
+  /// Room for the kinds of either way.
+  static constexpr std::size_t kKinds = 8;
 
   struct Qso {
-    std::uint64_t number;    // its line in the log, from 1
-    std::uint64_t position;  // where the "<" of its first field stands in the source
-    std::uint64_t line = 0;  // the source's line of that "<", from 1, once find_lines() ran
+    std::uint64_t number;        // its line in the log, or its record in the ADIF, from 1
+    std::uint64_t position = 0;  // where the "<" of its first field stands in the source
+    std::uint64_t line = 0;      // its line in the source, from 1 (for a log: once find_lines() ran)
   };
 
-  std::array<std::uint64_t, kNoteCount> counts{};
-  std::array<std::vector<Qso>, kNoteCount> first;
+  std::array<std::uint64_t, kKinds> counts{};
+  std::array<std::vector<Qso>, kKinds> first;
 
-  /// Counts QSO `number` in each kind of `notes`.
-  void add(unsigned notes, std::uint64_t number, std::uint64_t position) {
-    for (std::size_t kind = 0; notes != 0; ++kind, notes >>= 1)
-      if ((notes & 1) != 0 && counts[kind]++ < kShown) first[kind].push_back({number, position});
+  /// Counts `qso` in each kind of `kinds` (bits).
+  void add(unsigned kinds, const Qso& qso) {
+    for (std::size_t kind = 0; kinds != 0; ++kind, kinds >>= 1)
+      if ((kinds & 1) != 0 && counts[kind]++ < kShown) first[kind].push_back(qso);
   }
+  void add(unsigned notes, std::uint64_t number, std::uint64_t position) { add(notes, Qso{number, position}); }
   void clear() { *this = Report(); }
   bool empty() const {
     for (const std::uint64_t count : counts)
@@ -40,6 +43,7 @@ struct Report {
     return true;
   }
 };
+static_assert(kNoteCount <= Report::kKinds, "room in the report for every note");
 
 /// Finds the source's line of every QSO shown: a line ends at LF, at CR LF
 /// and at a lone CR. Reads the source only as far as the last of them.

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "engine/adif_writer.h"
 #include "engine/io_error.h"
 #include "front/texts.h"
 
@@ -22,10 +23,25 @@ constexpr const char* kNoteTexts[] = {
 };
 static_assert(std::size(kNoteTexts) == engine::kNoteCount, "a text for every note");
 
+// In the order of engine::AdifNote: the lines left out, then the QSOs.
+constexpr const char* kAdifNoteTexts[] = {
+    "pominięte wiersze bez układu logu",
+    "pominięte puste wiersze",
+    "bez daty",
+    "bez znaku wywoławczego",
+    "z emisją S zapisaną jako SSB",
+    "z wartością spoza ADIF zachowaną w polu APP_TORVANE_…",
+    "ze znakami zapisanymi jako \"?\"",
+};
+static_assert(std::size(kAdifNoteTexts) == engine::kAdifNoteCount, "a text for every note of the way back");
+
 std::string failure_text(const engine::Outcome& outcome) {
   switch (outcome.failure) {
     case engine::Outcome::Failure::File:
       return outcome.failure_text;
+    case engine::Outcome::Failure::NotALog:
+      return "Plik " + engine::quoted(outcome.source_path) +
+             " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.";
     case engine::Outcome::Failure::OutOfMemory:
       return "Za mało pamięci, by skonwertować plik " + engine::quoted(outcome.source_path) +
              ". Poprzedni log pozostał bez zmian.";
@@ -42,15 +58,25 @@ std::string summary_text(std::uint64_t records, const std::string& output_name) 
   return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
 }
 
-std::vector<std::string> report_lines(const engine::Report& report) {
+std::vector<std::string> report_lines(const engine::Outcome& outcome) {
+  const engine::Report& report = outcome.report;
+  const bool back = outcome.direction == engine::Direction::ToAdif;
+  const std::size_t kinds = back ? engine::kAdifNoteCount : engine::kNoteCount;
   std::vector<std::string> lines;
-  for (std::size_t kind = 0; kind < engine::kNoteCount; ++kind) {
+  for (std::size_t kind = 0; kind < kinds; ++kind) {
     if (report.counts[kind] == 0) continue;
-    std::string text = std::to_string(report.counts[kind]) + " QSO " + kNoteTexts[kind] + ": ";
+    // The way back's first kinds count lines, not QSOs.
+    const bool lines_left_out = back && ((engine::kQsoNotes >> kind) & 1) == 0;
+    const std::string count = std::to_string(report.counts[kind]);
+    std::string text = lines_left_out ? std::string(kAdifNoteTexts[kind]) + " (" + count + "): "
+                                      : count + " QSO " + (back ? kAdifNoteTexts : kNoteTexts)[kind] + ": ";
     for (std::size_t i = 0; i < report.first[kind].size(); ++i) {
       const engine::Report::Qso& qso = report.first[kind][i];
       if (i > 0) text += ", ";
-      text += "QSO " + std::to_string(qso.number) + " (wiersz " + std::to_string(qso.line) + ")";
+      if (lines_left_out)
+        text += "wiersz " + std::to_string(qso.line);
+      else
+        text += "QSO " + std::to_string(qso.number) + " (wiersz " + std::to_string(qso.line) + ")";
     }
     if (report.counts[kind] > engine::Report::kShown) text += ", …";
     lines.push_back(text);
@@ -67,7 +93,7 @@ Message outcome_message(const engine::Outcome& outcome) {
       return {"Plik " + engine::quoted(outcome.source_path) + " nie został znaleziony!", kErrorCaption, true, {}};
     case Status::Converted: {
       Message message{summary_text(outcome.records, outcome.output_name), kDoneCaption, false, {}};
-      for (const std::string& line : report_lines(outcome.report))
+      for (const std::string& line : report_lines(outcome))
         message.details += (message.details.empty() ? "" : "\n") + line;
       return message;
     }

@@ -27,10 +27,11 @@ Message outcome_message(const engine::Outcome& outcome);
 /// "N QSO(s) zapisanych w pliku NAME".
 std::string summary_text(std::uint64_t records, const std::string& output_name);
 
-/// One line a kind that occurred, in the order of the notes:
+/// One line a kind of the report that occurred, in the order of the notes:
 /// "2 QSO bez daty: QSO 5 (wiersz 17), QSO 6 (wiersz 19)", ", …" after the
-/// fifth when there are more.
-std::vector<std::string> report_lines(const engine::Report& report);
+/// fifth when there are more; the way back first tells the lines it left
+/// out: "pominięte puste wiersze (2): wiersz 1, wiersz 7".
+std::vector<std::string> report_lines(const engine::Outcome& outcome);
 
 }  // namespace front
 

@@ -36,7 +36,10 @@ struct FileFilter {
   const char* name;
   const char* pattern;
 };
+/// The first is the one the dialog starts with; a log (.lxt) is converted
+/// back into ADIF.
 inline constexpr FileFilter kFileFilters[] = {{"ADIF file (*.ADI *.ADIF)", "*.ADI;*.ADIF"},
+                                              {"Log Brantel (*.LXT)", "*.LXT"},
                                               {"All files (*.*)", "*.*"}};
 
 /// The Info box's text: a line a piece, an empty line before the version.

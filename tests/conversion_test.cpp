@@ -295,7 +295,7 @@ std::vector<std::string> report_of(const std::string& adif) {
   TempDir dir;
   write_file(dir.file("moj.adi"), adif);
   RecordingSurroundings surroundings;
-  return front::report_lines(engine::start(dir.file("moj.adi"), surroundings).report);
+  return front::report_lines(engine::start(dir.file("moj.adi"), surroundings));
 }
 
 TEST(ReportTest, CountsEachKindWithItsQsosAndSourceLines) {

@@ -282,9 +282,10 @@ TEST_F(MainWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
 }
 
 TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
-  for (const char* name : {"moj.adi", "MOJ2.ADI", "nowy.adif", "STARY.Adif", "moj.adi.txt", "notatki"})
+  for (const char* name : {"moj.adi", "MOJ2.ADI", "nowy.adif", "STARY.Adif", "moj.adi.txt", "notatki", "log.lxt",
+                           "STARY.LXT"})
     write_file(dir.file(name), kLog);
-  QStringList listed_first, listed_all;
+  QStringList listed_first, listed_logs, listed_all;
   auto listing = [](QFileDialog* dialog) {
     auto* model = dialog->findChild<QFileSystemModel*>();
     QStringList names;
@@ -303,10 +304,15 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
       step = 1;
     } else if (step == 1 && (model->rowCount(root) >= 4 || waited_long)) {
       listed_first = listing(dialog);
-      dialog->selectNameFilter(QStringLiteral("All files (*.*)"));
+      dialog->selectNameFilter(QStringLiteral("Log Brantel (*.LXT)"));
       step = 2;
       ticks = 0;
-    } else if (step == 2 && (model->rowCount(root) >= 6 || waited_long)) {
+    } else if (step == 2 && ((model->rowCount(root) >= 2 && listing(dialog).size() <= 2) || waited_long)) {
+      listed_logs = listing(dialog);
+      dialog->selectNameFilter(QStringLiteral("All files (*.*)"));
+      step = 3;
+      ticks = 0;
+    } else if (step == 3 && (model->rowCount(root) >= 8 || waited_long)) {
       listed_all = listing(dialog);
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("moj.adi"));
       static_cast<QDialog*>(dialog)->accept();
@@ -316,11 +322,13 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
   EXPECT_EQ(listed_first, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("STARY.Adif"),
                                        QStringLiteral("moj.adi"), QStringLiteral("nowy.adif")}));
-  EXPECT_EQ(listed_all, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("STARY.Adif"), QStringLiteral("moj.adi"),
-                                     QStringLiteral("moj.adi.txt"), QStringLiteral("notatki"),
-                                     QStringLiteral("nowy.adif")}));
+  EXPECT_EQ(listed_logs, (QStringList{QStringLiteral("STARY.LXT"), QStringLiteral("log.lxt")}));
+  EXPECT_EQ(listed_all, (QStringList{QStringLiteral("MOJ2.ADI"), QStringLiteral("STARY.Adif"), QStringLiteral("STARY.LXT"),
+                                     QStringLiteral("log.lxt"), QStringLiteral("moj.adi"), QStringLiteral("moj.adi.txt"),
+                                     QStringLiteral("notatki"), QStringLiteral("nowy.adif")}));
   EXPECT_EQ(form.OpenDialog1->nameFilters(),
-            (QStringList{QStringLiteral("ADIF file (*.ADI *.ADIF)"), QStringLiteral("All files (*.*)")}));
+            (QStringList{QStringLiteral("ADIF file (*.ADI *.ADIF)"), QStringLiteral("Log Brantel (*.LXT)"),
+                         QStringLiteral("All files (*.*)")}));
 
   form.Edit1->setText(QStringLiteral("wpisany.adi"));
   watcher.on_dialog = [](QFileDialog* dialog) { dialog->reject(); };

@@ -26,8 +26,12 @@
 namespace ui {
 namespace {
 
-const QString kAdifFilter = window_text(front::kFileFilters[0].name);
-const QString kAllFilter = window_text(front::kFileFilters[1].name);
+// The dialog's entries, the first the one it starts with; the last lists every name.
+QStringList dialog_filters() {
+  QStringList filters;
+  for (const front::FileFilter& entry : front::kFileFilters) filters << window_text(entry.name);
+  return filters;
+}
 
 void place(QWidget* widget, const front::Box& box) { widget->setGeometry(box.left, box.top, box.width, box.height); }
 
@@ -96,10 +100,12 @@ TForm1::TForm1(const QString& source, QWidget* parent)
 QString TForm1::info_text() { return window_text(front::info_text()); }
 
 void TForm1::Button4Click() {
-  OpenDialog1->setNameFilters({kAdifFilter, kAllFilter});
-  OpenDialog1->selectNameFilter(kAdifFilter);
+  const QStringList filters = dialog_filters();
+  const QString all_files = filters.last();
+  OpenDialog1->setNameFilters(filters);
+  OpenDialog1->selectNameFilter(filters.first());
   // Names here differ in case, and not every name has a point: the first
-  // entry lists moj.adi and moj.adif as well as MOJ.ADI, the second every
+  // entry lists moj.adi and moj.adif as well as MOJ.ADI, the last every
   // name (the dialog would take "*.*" literally, so the pattern is widened
   // once the dialog has applied it).
   OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
@@ -109,8 +115,8 @@ void TForm1::Button4Click() {
     filter_hooked_ = true;
     connect(
         types, &QComboBox::currentIndexChanged, this,
-        [model, types] {
-          if (types->currentText() == kAllFilter) model->setNameFilters({QStringLiteral("*")});
+        [model, types, all_files] {
+          if (types->currentText() == all_files) model->setNameFilters({QStringLiteral("*")});
         },
         Qt::QueuedConnection);
   }
@@ -119,7 +125,9 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1click() {
-  const front::Message message = front::outcome_message(engine::start(path_bytes(Edit1->text()), surroundings_));
+  const std::string source = path_bytes(Edit1->text());
+  const front::Message message =
+      front::outcome_message(engine::start(source, surroundings_, engine::direction_for(source)));
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
                    window_text(message.details));
 }

@@ -132,7 +132,9 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   if (surroundings_->running()) return;  // one run at a time
-  const front::Message message = front::outcome_message(engine::start(engine::from_wide(edit_text()), *surroundings_));
+  const std::string source = engine::from_wide(edit_text());
+  const front::Message message =
+      front::outcome_message(engine::start(source, *surroundings_, engine::direction_for(source)));
   // Windows' message box has no details to open: they follow the text.
   show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
                    message.caption, message.error);

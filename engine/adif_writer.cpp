@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#include "engine/adif_writer.h"
+
+#include <cstdint>
+
+#include "engine/encoding.h"
+#include "engine/frequency.h"
+#include "engine/line_builder.h"
+#include "front/version.h"
+
+namespace engine {
+namespace {
+
+// Columns from 0, as the log's line has them.
+struct Span {
+  std::size_t offset, width;
+};
+constexpr Span kDate{0, 8}, kTime{9, 4}, kFreq{14, 9}, kCall{24, 11}, kMode{36, 1}, kRstRcvd{38, 3},
+    kRstSent{42, 3}, kName{46, 10}, kQth{57, 15}, kGrid{73, 6}, kQslRcvd{80, 1}, kQslSent{82, 1};
+
+struct ModeName {
+  char letter;
+  std::string_view mode;
+};
+constexpr ModeName kModeNames[] = {{'C', "CW"}, {'R', "RTTY"}, {'F', "FM"}, {'M', "AM"},
+                                   {'P', "PKT"}, {'O', "TOR"},  {'S', "SSB"}};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+// A column's text: cut out, without spaces at either end.
+std::string_view cut(std::string_view columns, Span span) {
+  std::string_view text = columns.substr(span.offset, span.width);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+void append_field(std::string_view name, std::string_view value, std::string& out) {
+  out += '<';
+  out += name;
+  out += ':';
+  out += std::to_string(value.size());
+  out += '>';
+  out += value;
+  out += ' ';
+}
+
+// One record's fields, written as they come; the notes they raise.
+class RecordWriter {
+ public:
+  RecordWriter(bool utf8, std::string& out) : utf8_(utf8), out_(out) {}
+
+  /// A field whose value is ASCII by its making (a date, a band).
+  void plain(std::string_view name, std::string_view value) { append_field(name, value, out_); }
+
+  /// A field whose value is the log's text, decoded.
+  void text(std::string_view name, std::string_view bytes) { append_field(name, decode(bytes), out_); }
+
+  /// A column's text that its field cannot take, kept whole.
+  void kept(std::string_view field, std::string_view bytes) {
+    text(std::string("APP_TORVANE_") + std::string(field), bytes);
+    notes |= kKeptInAppField;
+  }
+
+  unsigned notes = 0;
+
+ private:
+  // The log's bytes in UTF-8: from UTF-8 as they are, from Windows-1250 a
+  // character each; a byte that does not decode becomes "?".
+  const std::string& decode(std::string_view bytes) {
+    decoded_.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (p[i] < 0x80) {
+        decoded_ += static_cast<char>(p[i++]);
+      } else if (utf8_) {
+        const Utf8Step step = decode_utf8(p + i, bytes.size() - i);
+        if (step.valid) {
+          decoded_.append(bytes.substr(i, step.length));
+        } else {
+          decoded_.append(step.length, '?');
+          notes |= kQuestionMarksWritten;
+        }
+        i += step.length;
+      } else {
+        const char32_t code = windows1250_code(p[i++]);
+        if (code == 0) {
+          decoded_ += '?';
+          notes |= kQuestionMarksWritten;
+        } else {
+          append_utf8(code, decoded_);
+        }
+      }
+    }
+    return decoded_;
+  }
+
+  bool utf8_;
+  std::string& out_;
+  std::string decoded_;
+};
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// "DD.MM.YY" of a real day as YYYYMMDD, or false.
+bool adif_date(std::string_view text, int current_year, char (&date)[8]) {
+  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return false;
+  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
+    if (!is_digit(text[at])) return false;
+  const int day = two_digits(text, 0), month = two_digits(text, 3), yy = two_digits(text, 6);
+  const int year = (yy <= current_year % 100 ? 2000 : 1900) + yy;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  if (day > kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0)) return false;
+  const std::string yyyy = std::to_string(year);
+  for (std::size_t i = 0; i < 4; ++i) date[i] = yyyy[i];
+  for (const std::size_t i : {0, 1}) {
+    date[4 + i] = text[3 + i];
+    date[6 + i] = text[i];
+  }
+  return true;
+}
+
+bool adif_time(std::string_view text) {
+  return text.size() == 4 && is_digit(text[0]) && is_digit(text[1]) && is_digit(text[2]) && is_digit(text[3]) &&
+         two_digits(text, 0) <= 23 && two_digits(text, 2) <= 59;
+}
+
+// Digits with at most one point, and at least one digit.
+bool plain_number(std::string_view text) {
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (is_digit(c)) {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+std::string adif_header(std::string_view source_name, std::string_view timestamp) {
+  std::string header = "Torvane " TORVANE_VERSION ": log Brantel ";
+  for (const char c : source_name) header += c == '<' ? '[' : c == '>' ? ']' : c;  // no tag in the header's text
+  header += " zapisany w ADIF\r\n";
+  for (const auto& [name, value] : {std::pair<std::string_view, std::string_view>{"ADIF_VER", kAdifVersion},
+                                    {"PROGRAMID", "Torvane"},
+                                    {"PROGRAMVERSION", TORVANE_VERSION},
+                                    {"CREATED_TIMESTAMP", timestamp}}) {
+    append_field(name, value, header);
+    header.back() = '\r';
+    header += '\n';
+  }
+  header += "<EOH>\r\n";
+  return header;
+}
+
+unsigned write_adif_record(std::string_view columns, bool utf8, int current_year, std::string& out) {
+  RecordWriter record(utf8, out);
+
+  const std::string_view date = cut(columns, kDate);
+  char adif[8];
+  if (adif_date(date, current_year, adif)) {
+    record.plain("QSO_DATE", {adif, 8});
+  } else {
+    record.notes |= kNoDateWritten;
+    if (!date.empty()) record.kept("DATE", date);
+  }
+
+  const std::string_view time = cut(columns, kTime);
+  if (adif_time(time)) {
+    record.plain("TIME_ON", time);
+  } else if (!time.empty()) {
+    record.kept("TIME", time);
+  }
+
+  const std::string_view freq = cut(columns, kFreq);
+  if (!freq.empty()) {
+    if (const std::string_view band = band_of_log_text(freq); !band.empty()) {
+      record.plain("BAND", band);  // the log cannot tell a band's own text from a frequency
+    } else if (plain_number(freq)) {
+      record.plain("FREQ", freq);
+      if (const std::string_view holding = adif_band_holding(freq); !holding.empty()) record.plain("BAND", holding);
+    } else if (is_adif_band(freq)) {
+      record.plain("BAND", freq);
+    } else {
+      record.kept("FREQ", freq);
+    }
+  }
+
+  const std::string_view call = cut(columns, kCall);
+  if (call.empty()) record.notes |= kNoCallWritten;
+  else record.text("CALL", call);
+
+  if (const std::string_view mode = cut(columns, kMode); !mode.empty()) {
+    std::string_view name;
+    for (const ModeName& m : kModeNames)
+      if (mode[0] == m.letter) name = m.mode;
+    if (name.empty()) {
+      record.kept("MODE", mode);
+    } else {
+      record.plain("MODE", name);
+      if (mode[0] == 'S') record.notes |= kModeSAsSsb;
+    }
+  }
+
+  const struct {
+    std::string_view name;
+    Span span;
+  } texts[] = {{"RST_RCVD", kRstRcvd}, {"RST_SENT", kRstSent}, {"NAME", kName}, {"QTH", kQth}, {"GRIDSQUARE", kGrid}};
+  for (const auto& [name, span] : texts)
+    if (const std::string_view value = cut(columns, span); !value.empty()) record.text(name, value);
+
+  for (const auto& [name, span] : {std::pair<std::string_view, Span>{"QSL_RCVD", kQslRcvd}, {"QSL_SENT", kQslSent}}) {
+    const std::string_view flag = cut(columns, span);
+    if (flag == "Y") record.plain(name, flag);
+    else if (!flag.empty()) record.kept(name, flag);
+  }
+
+  out += "<EOR>\r\n";
+  return record.notes;
+}
+
+}  // namespace engine

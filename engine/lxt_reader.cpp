@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#include "engine/lxt_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/file.h"
+
+namespace engine {
+namespace {
+
+// The columns between the fields (from 0), and the five that close a line.
+constexpr std::size_t kSeparators[] = {8, 13, 23, 35, 37, 41, 45, 56, 72, 79, 81, 83, 84, 85, 86, 87};
+
+}  // namespace
+
+LogLine::Kind line_kind(std::string_view line, bool more) {
+  if (!more && line.find_first_not_of(' ') == std::string_view::npos) return LogLine::Kind::Blank;
+  if (more) return LogLine::Kind::NoLayout;
+  for (const std::size_t column : kSeparators)
+    if (line[column] != ' ') return LogLine::Kind::NoLayout;
+  return LogLine::Kind::Qso;
+}
+
+bool LxtReader::next(LogLine& line) {
+  std::size_t kept = 0;
+  bool more = false;  // something but spaces past the kept columns
+  bool any = false;   // the line has a byte, or an end of its own
+  for (;;) {
+    const InputFile::Chunk chunk = input_.at(position_);
+    if (chunk.size == 0) break;  // the text's end: a last line without an end
+    const unsigned char* const data = chunk.data;
+    std::size_t i = 0;
+    // The bytes up to the line's end: the first ones kept, the rest only looked at.
+    while (i < chunk.size && data[i] != '\n' && data[i] != '\r') ++i;
+    any = true;
+    const std::size_t keep = std::min(i, kLineLength - kept);
+    std::memcpy(line.columns + kept, data, keep);
+    kept += keep;
+    for (std::size_t k = keep; k < i && !more; ++k) more = data[k] != ' ';
+    position_ += i;
+    if (i == chunk.size) continue;  // the line goes on in the next chunk
+    position_ += 1;
+    if (data[i] == '\r') {
+      const InputFile::Chunk next = input_.at(position_);
+      if (next.size > 0 && next.data[0] == '\n') position_ += 1;
+    }
+    break;
+  }
+  if (!any) return false;
+  std::memset(line.columns + kept, ' ', kLineLength - kept);
+  line.number = ++number_;
+  line.kind = line_kind(line.view(), more);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_ENGINE_LXT_READER_H
+#define TORVANE_ENGINE_LXT_READER_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/line_builder.h"
+
+namespace engine {
+
+class InputFile;
+
+/// One line of a log, as the way back reads it.
+struct LogLine {
+  enum class Kind {
+    Blank,     ///< spaces alone, or nothing
+    NoLayout,  ///< something but spaces between the fields' columns or past the last column
+    Qso,
+  };
+  Kind kind = Kind::Blank;
+  std::uint64_t number = 0;  ///< its line in the log, from 1
+  /// Its first kLineLength bytes, spaces where it is shorter.
+  char columns[kLineLength];
+  std::string_view view() const { return {columns, kLineLength}; }
+};
+
+/// What kind of line `line` is: its first kLineLength bytes, spaces where it
+/// is shorter; `more` tells whether anything but spaces follows them.
+LogLine::Kind line_kind(std::string_view line, bool more);
+
+/// Reads a log line by line. A line ends at CR LF, at LF or at a lone CR;
+/// the last may have no end, and nothing after the last end is a line. The
+/// text ends where the input's content does (at a Ctrl-Z). Columns count
+/// bytes. However long a line, only its first kLineLength bytes are kept.
+class LxtReader {
+ public:
+  explicit LxtReader(InputFile& input) : input_(input) {}
+
+  /// The next line, or false at the end.
+  bool next(LogLine& line);
+
+  /// Where reading stands in the source.
+  std::uint64_t position() const { return position_; }
+
+ private:
+  InputFile& input_;
+  std::uint64_t position_ = 0;
+  std::uint64_t number_ = 0;
+};
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_LXT_READER_H
