@@ -107,10 +107,26 @@ Now now() {
   return result;
 }
 
+bool is_ascii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Whether the log's QSO lines from `position` (the start of line `number` +
+// 1) on read as UTF-8: older converters copied UTF-8 bytes through and cut
+// them at byte columns. Any other log is Windows-1250.
+bool utf8_log(InputFile& input, std::uint64_t position, std::uint64_t number) {
+  LxtReader reader(input, position, number);
+  LogLine line;
+  bool high = false;
+  while (reader.next(line))
+    if (line.kind == LogLine::Kind::Qso && !utf8_columns(line.view(), high)) return false;
+  return high;
+}
+
 // A log back into ADIF: a record a QSO line; the lines left out are told.
 void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, Surroundings& surroundings) {
-  input.check_all();  // the whole log's encoding decides how each of its bytes reads
-  const bool utf8 = input.is_utf8();
   const Now made = now();
   const std::string header =
       adif_header(std::string_view(outcome.source_path).substr(file_name_start(outcome.source_path)), made.timestamp);
@@ -119,7 +135,16 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
   LogLine line;
   std::string record;
   std::uint64_t no_layout = 0;
+  // The whole log's text decides how each of its bytes reads; until a QSO
+  // line holds a byte beyond ASCII, both readings are the same.
+  bool utf8 = false, decided = false;
+  std::uint64_t line_start = 0;
   while (reader.next(line)) {
+    if (line.kind == LogLine::Kind::Qso && !decided && !is_ascii(line.view())) {
+      utf8 = utf8_log(input, line_start, line.number - 1);
+      decided = true;
+    }
+    line_start = reader.position();
     if (line.kind == LogLine::Kind::Qso) {
       record.clear();
       const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/encoding.h"
 #include "engine/file.h"
 
 namespace engine {
@@ -21,6 +22,24 @@ LogLine::Kind line_kind(std::string_view line, bool more) {
   for (const std::size_t column : kSeparators)
     if (line[column] != ' ') return LogLine::Kind::NoLayout;
   return LogLine::Kind::Qso;
+}
+
+bool utf8_columns(std::string_view columns, bool& high) {
+  const auto* p = reinterpret_cast<const unsigned char*>(columns.data());
+  for (std::size_t i = 0; i < columns.size();) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    high = true;
+    const Utf8Step step = decode_utf8(p + i, columns.size() - i);
+    const std::size_t after = i + step.length;
+    // A start of a character whose column ends before its last bytes.
+    const bool cut = !step.valid && (p[i] & 0xC0) == 0xC0 && (after == columns.size() || p[after] == ' ');
+    if (!step.valid && !cut) return false;
+    i = after;
+  }
+  return true;
 }
 
 bool LxtReader::next(LogLine& line) {

@@ -31,6 +31,12 @@ struct LogLine {
 /// is shorter; `more` tells whether anything but spaces follows them.
 LogLine::Kind line_kind(std::string_view line, bool more);
 
+/// Whether the columns of a log line read as UTF-8 can: every sequence of
+/// bytes beyond ASCII is a UTF-8 character, or one that its column cut off
+/// (a space or the line's end right after its start). Sets `high` when a byte
+/// beyond ASCII is among them.
+bool utf8_columns(std::string_view columns, bool& high);
+
 /// Reads a log line by line. A line ends at CR LF, at LF or at a lone CR;
 /// the last may have no end, and nothing after the last end is a line. The
 /// text ends where the input's content does (at a Ctrl-Z). Columns count
@@ -38,6 +44,9 @@ LogLine::Kind line_kind(std::string_view line, bool more);
 class LxtReader {
  public:
   explicit LxtReader(InputFile& input) : input_(input) {}
+  /// Reads from `position`, the start of line `number` + 1.
+  LxtReader(InputFile& input, std::uint64_t position, std::uint64_t number)
+      : input_(input), position_(position), number_(number) {}
 
   /// The next line, or false at the end.
   bool next(LogLine& line);

@@ -8,6 +8,7 @@ namespace {
 
 using test_support::read_file;
 using test_support::run_adif2lxt;
+using test_support::run_lxt2adif;
 using test_support::TempDir;
 using test_support::write_file;
 
@@ -106,6 +107,65 @@ TEST(CliTest, ExampleLogGivesItsLxt) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "12 QSO(s) zapisanych w pliku log.lxt\n");
   EXPECT_EQ(read_file(dir.file("log.lxt")), read_file(test_support::source_file("examples/log.lxt")));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kLogLine = "15.01.04 1230    14.025 Q1XYZ       S  59 599 JAN        NEW YORK        FN30   Y       ";
+
+TEST(Lxt2adifTest, ConvertsEachLogBackAndTellsWhatItLeftOut) {
+  TempDir dir;
+  write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
+  write_file(dir.file("inny.LXT"), kLogLine + "\r\n" + kLogLine + "\r\n");
+  const auto result = run_lxt2adif({"moj.lxt", "inny.LXT", "brak.lxt"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1 QSO(s) zapisanych w pliku moj_lxt.adi\n2 QSO(s) zapisanych w pliku inny_lxt.adi\n");
+  EXPECT_EQ(result.err,
+            "Uwaga: \"moj.lxt\": pominięte wiersze bez układu logu (1): wiersz 1\n"
+            "Uwaga: \"moj.lxt\": 1 QSO z emisją S zapisaną jako SSB: QSO 1 (wiersz 2)\n"
+            "Uwaga: \"inny.LXT\": 2 QSO z emisją S zapisaną jako SSB: QSO 1 (wiersz 1), QSO 2 (wiersz 2)\n"
+            "Błąd: Plik \"brak.lxt\" nie został znaleziony!\n");
+  const std::string adif = read_file(dir.file("moj_lxt.adi"));
+  EXPECT_TRUE(adif.ends_with("<EOH>\r\n<QSO_DATE:8>20040115 <TIME_ON:4>1230 <FREQ:6>14.025 <BAND:3>20M "
+                             "<CALL:5>Q1XYZ <MODE:3>SSB <RST_RCVD:2>59 <RST_SENT:3>599 <NAME:3>JAN <QTH:8>NEW YORK "
+                             "<GRIDSQUARE:4>FN30 <QSL_RCVD:1>Y <EOR>\r\n"))
+      << adif;
+  // And forward again: the same line.
+  const auto forward = run_adif2lxt({"-q", "moj_lxt.adi"}, dir.path());
+  EXPECT_EQ(forward.status, 0);
+  EXPECT_EQ(read_file(dir.file("moj_lxt.lxt")), kLogLine + "\r\n");
+}
+
+TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
+  TempDir dir;
+  write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
+  write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{}, 2, "", "Użycie: lxt2adif PLIK.lxt...\nOpis: lxt2adif --help\n"},
+      {{"--version"}, 0, "Wersja 2.00\n", ""},
+      {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
+      {{"-q", "moj.lxt"}, 0, "1 QSO(s) zapisanych w pliku moj_lxt.adi\n", ""},
+      {{"log.adi"}, 1, "", "Błąd: Plik \"log.adi\" nie wygląda na log Brantel: żaden wiersz nie ma układu logu.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.back());
+    const auto result = run_lxt2adif(c.arguments, dir.path());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_FALSE(test_support::exists(dir.file("log_lxt.adi")));
+  const auto help = run_lxt2adif({"--help"}, dir.path());
+  EXPECT_TRUE(help.out.starts_with("Użycie: lxt2adif PLIK.lxt...\n\nZamienia każdy podany log programu Brantel"))
+      << help.out;
+  EXPECT_TRUE(help.out.ends_with("2, gdy wywołanie jest błędne.\n"));
 }
 
 }  // namespace

@@ -252,11 +252,12 @@ HANDLE inheritable_output(const std::string& path) {
 
 }  // namespace
 
-CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
-                           std::uint64_t file_size_limit) {
-  if (file_size_limit != 0) throw std::logic_error("no file size limit on Windows");
-  const std::string stem = folder + "/../adif2lxt-" + std::to_string(::GetCurrentProcessId());
-  const std::wstring program = engine::to_wide(program_folder() + "\\adif2lxt.exe");
+namespace {
+
+CommandResult run_converter(const std::string& name, const std::vector<std::string>& arguments,
+                            const std::string& folder) {
+  const std::string stem = folder + "/../" + name + "-" + std::to_string(::GetCurrentProcessId());
+  const std::wstring program = engine::to_wide(program_folder() + "\\" + name + ".exe");
   std::wstring command_line = quoted_argument(program);
   for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
   CommandResult result;
@@ -285,6 +286,18 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   std::filesystem::remove(native(stem + ".out"));
   std::filesystem::remove(native(stem + ".err"));
   return result;
+}
+
+}  // namespace
+
+CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
+                           std::uint64_t file_size_limit) {
+  if (file_size_limit != 0) throw std::logic_error("no file size limit on Windows");
+  return run_converter("adif2lxt", arguments, folder);
+}
+
+CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std::string& folder) {
+  return run_converter("lxt2adif", arguments, folder);
 }
 #else
 CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
@@ -326,6 +339,10 @@ CommandResult run_program(const std::string& program, const std::vector<std::str
 CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
                            std::uint64_t file_size_limit) {
   return run_program(ADIF2LXT_PATH, arguments, folder, {}, file_size_limit);
+}
+
+CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std::string& folder) {
+  return run_program(LXT2ADIF_PATH, arguments, folder);
 }
 #endif
 

@@ -102,6 +102,8 @@ struct CommandResult {
 };
 CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std::string& folder,
                            std::uint64_t file_size_limit = 0);
+/// The same for lxt2adif.
+CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std::string& folder);
 
 #ifndef _WIN32
 /// Runs `program` with `arguments` in `folder`, without the environment

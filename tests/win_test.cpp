@@ -47,6 +47,17 @@ HWND wait_for(const std::function<HWND()>& found) {
   return nullptr;
 }
 
+// Ends the open dialog with its button `command`. Wine's dialog may let a
+// command go while it is still filling itself (looking at every drive), so
+// the command is given again every half second until the dialog is gone.
+bool end_dialog(HWND dialog, int command) {
+  for (int i = 0; i < 60 && ::IsWindow(dialog); ++i) {
+    ::PostMessageW(dialog, WM_COMMAND, command, 0);
+    for (int k = 0; k < 20 && ::IsWindow(dialog); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return !::IsWindow(dialog);
+}
+
 // torvane.exe, started for one test and ended with it.
 class Torvane {
  public:
@@ -238,15 +249,13 @@ TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
     return combo != nullptr && !window_text(combo).empty() ? combo : nullptr;
   });
   EXPECT_EQ(window_text(types), "ADIF file (*.ADI *.ADIF)");
-  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
+  ASSERT_TRUE(end_dialog(dialog, IDCANCEL));
   EXPECT_EQ(window_text(torvane.edit), "wpisany.adi");
   dialog = open_dialog();
   ASSERT_NE(dialog, nullptr);
   const std::wstring chosen = test_support::native(dir.file("wybrany.adi")).make_preferred().wstring();
   ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_NE(wait_for([&] { return ::IsWindow(dialog) ? nullptr : HWND(1); }), nullptr);
+  ASSERT_TRUE(end_dialog(dialog, IDOK));
   EXPECT_EQ(window_text(torvane.edit), from_wide(chosen));
   torvane.click("&Start");
   EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku ", 0), 0u);
