@@ -251,10 +251,17 @@ TEST(AdifWriterTest, FileThatIsNoLogIsRefusedAndWritesNothing) {
 }
 
 TEST(AdifWriterTest, HeaderNamesTheProgramAndTheLog) {
+#ifdef _WIN32
+  const Converted converted = convert_back("", "Łączności 2004.lxt");
+  const std::string first_line = "Torvane 2.00: log Brantel Łączności 2004.lxt zapisany w ADIF\r\n";
+#else
+  // (On Windows no file name holds a "<".)
   const Converted converted = convert_back("", "Łączności <2004>.lxt");
+  const std::string first_line = "Torvane 2.00: log Brantel Łączności [2004].lxt zapisany w ADIF\r\n";
+#endif
   ASSERT_EQ(converted.outcome.status, Status::Converted);
   const std::string& header = converted.header;
-  EXPECT_TRUE(header.starts_with("Torvane 2.00: log Brantel Łączności [2004].lxt zapisany w ADIF\r\n")) << header;
+  EXPECT_TRUE(header.starts_with(first_line)) << header;
   EXPECT_NE(header.find("\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:7>Torvane\r\n<PROGRAMVERSION:4>2.00\r\n"
                         "<CREATED_TIMESTAMP:15>"),
             std::string::npos)

@@ -309,6 +309,21 @@ TEST(WindowsWindowTest, CallsThatOpenNoWindowAreAnsweredInABox) {
   }
 }
 
+TEST(WindowsWindowTest, LogIsConvertedBackIntoAdif) {
+  TempDir dir;
+  write_file(dir.file("moj.LXT"),
+             "15.01.04 1230    14.025 Q1XYZ       C  59 599 JAN        NEW YORK        FN30   Y       \r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(dir.file("moj.LXT"));
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "1 QSO(s) zapisanych w pliku " + dir.file("moj_lxt.adi"));
+  EXPECT_TRUE(read_file(dir.file("moj_lxt.adi"))
+                  .ends_with("<EOH>\r\n<QSO_DATE:8>20040115 <TIME_ON:4>1230 <FREQ:6>14.025 <BAND:3>20M <CALL:5>Q1XYZ "
+                             "<MODE:2>CW <RST_RCVD:2>59 <RST_SENT:3>599 <NAME:3>JAN <QTH:8>NEW YORK <GRIDSQUARE:4>FN30 "
+                             "<QSL_RCVD:1>Y <EOR>\r\n"));
+}
+
 TEST(WindowsWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {
   TempDir dir;
   write_file(dir.file("pusty.adi"), "<ADIF_VER:5>3.1.4 <EOH>\r\n");
@@ -349,7 +364,7 @@ TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
 // The icon and the version (Torvane, 2.00, Polish) that Explorer shows for
 // both programs.
 TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
-  for (const char* name : {"torvane.exe", "adif2lxt.exe"}) {
+  for (const char* name : {"torvane.exe", "adif2lxt.exe", "lxt2adif.exe"}) {
     const std::wstring program = to_wide(test_support::program_folder() + "\\" + name);
     SCOPED_TRACE(name);
     EXPECT_GE(::ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
