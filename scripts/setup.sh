@@ -26,6 +26,6 @@ PACKAGE_CHECK_PACKAGES=(lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows programs: the mingw-w64 compiler with POSIX threads, Python for
 # the icon, GoogleTest's sources to build the tests with it, Wine to run them
-# and Xvfb to show the window's; zip's own is CMake's.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3 googletest wine64 xvfb
+# and Xvfb to show the window's, NSIS to make the installer; zip's own is CMake's.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3 googletest wine64 xvfb nsis
                   xauth)

@@ -19,6 +19,7 @@
 #include "engine/utf16.h"
 #include "front/layout.h"
 #include "tests/test_support.h"
+#include "tests/win_driver.h"
 
 namespace {
 
@@ -30,119 +31,10 @@ const std::string kLog = "<CALL:5>Q1XYZ <BAND:3>20M <EOR>\r\n<CALL:4>Q2AB <MODE:
 
 using engine::from_wide;
 using engine::to_wide;
-
-std::string window_text(HWND window) {
-  wchar_t text[4096] = {};
-  ::SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-  return from_wide(text);
-}
-
-// Waits up to thirty seconds for `found` to give a window (Wine's open
-// dialog can take many seconds to close on a busy machine).
-HWND wait_for(const std::function<HWND()>& found) {
-  for (int i = 0; i < 1200; ++i) {
-    if (const HWND window = found()) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return nullptr;
-}
-
-// Ends the open dialog with its button `command`. Wine's dialog may let a
-// command go while it is still filling itself (looking at every drive), so
-// the command is given again every half second until the dialog is gone.
-bool end_dialog(HWND dialog, int command) {
-  for (int i = 0; i < 60 && ::IsWindow(dialog); ++i) {
-    ::PostMessageW(dialog, WM_COMMAND, command, 0);
-    for (int k = 0; k < 20 && ::IsWindow(dialog); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return !::IsWindow(dialog);
-}
-
-// torvane.exe, started for one test and ended with it.
-class Torvane {
- public:
-  explicit Torvane(const std::string& argument = "", const std::string& folder = "")
-      : Torvane(argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument}, folder) {}
-  // With `window` false, the program is not waited for to show its window.
-  Torvane(const std::vector<std::string>& arguments, const std::string& folder, bool window = true) {
-    const std::wstring program = to_wide(test_support::program_folder() + "\\torvane.exe");
-    std::wstring command = L"\"" + program + L"\"";
-    for (const std::string& argument : arguments) command += L" \"" + to_wide(argument) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    const std::wstring in = folder.empty() ? std::wstring() : to_wide(folder);
-    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                         in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
-      return;
-    if (!window) return;
-    // Shown once it is made whole.
-    form = wait_for([this] {
-      const HWND window = own_window(L"TForm1", nullptr);
-      return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
-    });
-    if (form == nullptr) return;
-    edit = ::FindWindowExW(form, nullptr, L"Edit", nullptr);
-    for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-      buttons_by_caption.emplace_back(window_text(child), child);
-  }
-  ~Torvane() {
-    if (process_.hProcess == nullptr) return;
-    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_.hProcess, 9);
-    ::WaitForSingleObject(process_.hProcess, 5000);
-    ::CloseHandle(process_.hThread);
-    ::CloseHandle(process_.hProcess);
-  }
-
-  HWND control(const std::string& caption) const {
-    for (const auto& [text, window] : buttons_by_caption)
-      if (text == caption) return window;
-    return nullptr;
-  }
-
-  // A window of this program of `type` (a class name) and `title`.
-  HWND own_window(const wchar_t* type, const wchar_t* title) const {
-    HWND window = nullptr;
-    while ((window = ::FindWindowExW(nullptr, window, type, title)) != nullptr) {
-      DWORD owner = 0;
-      ::GetWindowThreadProcessId(window, &owner);
-      if (owner == process_.dwProcessId) return window;
-    }
-    return nullptr;
-  }
-
-  // Waits for a message box with `caption`; gives its text and dismisses it.
-  std::string box_text(const std::string& caption) {
-    const std::wstring title = to_wide(caption);
-    const HWND box = wait_for([&] { return own_window(L"#32770", title.c_str()); });
-    if (box == nullptr) return "<no box>";
-    progress_visible_with_box = false;
-    if (const HWND progress = own_window(L"TForm2", nullptr)) progress_visible_with_box = ::IsWindowVisible(progress);
-    const std::string text = window_text(::GetDlgItem(box, 0xFFFF));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    wait_for([&] { return ::IsWindow(box) ? nullptr : HWND(1); });
-    return text;
-  }
-
-  void type_path(const std::string& path) { ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to_wide(path).c_str())); }
-  void press_enter() { ::PostMessageW(edit, WM_CHAR, VK_RETURN, 1); }
-  void click(const std::string& caption) { ::PostMessageW(control(caption), BM_CLICK, 0, 0); }
-
-  // The exit status once the program has ended, or -1 when it goes on.
-  int ended() {
-    if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    ::GetExitCodeProcess(process_.hProcess, &code);
-    return static_cast<int>(code);
-  }
-
-  HWND form = nullptr;
-  HWND edit = nullptr;
-  std::vector<std::pair<std::string, HWND>> buttons_by_caption;
-  bool progress_visible_with_box = false;
-
- private:
-  PROCESS_INFORMATION process_{};
-};
+using test_support::Torvane;
+using test_support::wait_for;
+using test_support::window_text;
+using test_support::end_dialog;
 
 TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   Torvane torvane;
