@@ -3,6 +3,7 @@
 #ifndef TORVANE_ENGINE_ADIF_WRITER_H
 #define TORVANE_ENGINE_ADIF_WRITER_H
 
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,10 +21,13 @@ enum AdifNote : unsigned {
   kModeSAsSsb = 1u << 4,        // S, the letter of every mode the log has none for, written as SSB
   kKeptInAppField = 1u << 5,    // a column's text that its field cannot take, kept in APP_TORVANE_...
   kQuestionMarksWritten = 1u << 6,  // a byte that does not decode written as "?"
+  kLastAdifNote = kQuestionMarksWritten,
 };
-inline constexpr std::size_t kAdifNoteCount = 7;
+inline constexpr std::size_t kAdifNoteCount = std::bit_width(static_cast<unsigned>(kLastAdifNote));
 /// The notes that count QSOs; those before them count lines left out.
 inline constexpr unsigned kQsoNotes = ~(kSkippedNoLayout | kSkippedBlank);
+
+static_assert(kAdifNoteCount <= 8, "room in the report for every note of the way back");
 
 /// The ADIF version whose band table the way back uses.
 inline constexpr std::string_view kAdifVersion = "3.1.4";

@@ -170,6 +170,12 @@ void run(Outcome& outcome, Surroundings& surroundings) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressWindow progress(surroundings);
+  // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
+  // file would be one too: no such name is a log's or its source's.
+  if (platform::names_a_stream(source_path))
+    throw IoError("Nazwa " + quoted(source_path) +
+                  " zawiera dwukropek poza literą dysku: w systemie Windows oznacza on strumień danych innego pliku, "
+                  "nie plik. Nadaj plikowi nazwę bez dwukropka.");
   if (!regular_file_exists(source_path)) {
     outcome.status = Outcome::Status::NotFound;
     return;

@@ -19,6 +19,13 @@ inline std::uint64_t load_word(const unsigned char* p) {
   return word;
 }
 
+/// The first `size` bytes at `p` (at most eight count; eight may be read) as
+/// one word, the bytes after them zero: equal to packed() of a text of that
+/// size and those bytes alone.
+inline std::uint64_t packed_prefix(const unsigned char* p, std::size_t size) {
+  return load_word(p) & (size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1);
+}
+
 /// Up to eight characters packed into a word as load_word() reads them.
 constexpr std::uint64_t packed(std::string_view text) {
   std::uint64_t word = 0;

@@ -30,7 +30,8 @@ bool regular_file_exists(const std::string& path) {
 
 std::size_t file_name_start(const std::string& path) {
   std::size_t start = path.size();
-  while (start > 0 && !platform::is_separator(path[start - 1])) --start;
+  const std::size_t drive = platform::drive_end(path);
+  while (start > drive && !platform::is_separator(path[start - 1])) --start;
   return start;
 }
 
@@ -44,11 +45,8 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
   platform::OpenedSource opened;
   if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
     throw_io_error("Nie można otworzyć pliku " + quoted(path), error);
-  if (!opened.regular) {
-    platform::close_file(opened.file);
-    throw IoError("Nie można otworzyć pliku " + quoted(path) + ": to nie jest zwykły plik.");
-  }
-  file_ = opened.file;
+  file_ = platform::OwnedFile(opened.file);
+  if (!opened.regular) throw IoError("Nie można otworzyć pliku " + quoted(path) + ": to nie jest zwykły plik.");
   size_ = opened.size;
   end_ = size_;
   identity_ = opened.identity;
@@ -57,8 +55,7 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
 }
 
 InputFile::~InputFile() {
-  worker_.wait();  // before the blocks it reads into go
-  if (file_ != platform::kNoFile) platform::close_file(file_);
+  worker_.wait();  // before the blocks it reads into go, and the file
 }
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
@@ -221,7 +218,7 @@ std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, b
 }
 
 std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const {
-  return platform::read_at(file_, into, capacity_, position, error);
+  return platform::read_at(file_.get(), into, capacity_, position, error);
 }
 
 void InputFile::check_buffer() {
@@ -275,20 +272,20 @@ InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
 }
 
 void InputFile::close() {
-  if (file_ == platform::kNoFile) return;
+  if (!file_) return;
   worker_.wait();
-  const platform::FileHandle file = file_;
-  file_ = platform::kNoFile;
-  if (const platform::ErrorCode error = platform::close_file(file); error != 0)
+  if (const platform::ErrorCode error = file_.close(); error != 0)
     throw_io_error("Błąd przy zamykaniu pliku " + quoted(path_), error);
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_size)
     : path_(path), capacity_(buffer_size) {
   std::string folder = folder_of(path);
-  if (!platform::is_separator(folder.back())) folder += '/';
-  if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_, file_); error != 0)
+  if (!platform::is_separator(folder.back()) && folder.size() != platform::drive_end(folder)) folder += '/';
+  platform::FileHandle file = platform::kNoFile;
+  if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_.path, file); error != 0)
     throw_io_error("Nie można utworzyć pliku " + quoted(path), error);
+  file_ = platform::OwnedFile(file);  // owned, and so closed and removed, before anything can fail
   buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
@@ -297,13 +294,10 @@ AtomicOutputFile::~AtomicOutputFile() { discard(); }
 void AtomicOutputFile::discard() noexcept {
   worker_.wait();
   syncer_.wait();
-  if (file_ != platform::kNoFile) {
-    platform::close_file(file_);
-    file_ = platform::kNoFile;
-  }
-  if (!temporary_.empty()) {
-    platform::remove_file(temporary_);
-    temporary_.clear();
+  file_.reset();
+  if (!temporary_.path.empty()) {
+    platform::remove_file(temporary_.path);
+    temporary_.path.clear();
   }
 }
 
@@ -324,7 +318,7 @@ void AtomicOutputFile::rewind() {
   synced_ = 0;
   used_ = 0;
   written_ = 0;
-  if (const platform::ErrorCode error = platform::make_empty(file_); error != 0)
+  if (const platform::ErrorCode error = platform::make_empty(file_.get()); error != 0)
     throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
 }
 
@@ -347,13 +341,13 @@ void AtomicOutputFile::flush_buffer() {
   const std::uint64_t at = written_;
   written_ += size;
   used_ = 0;
-  worker_.start([this, size] { write_error_ = platform::write_all(file_, spare_.get(), size); });
+  worker_.start([this, size] { write_error_ = platform::write_all(file_.get(), spare_.get(), size); });
   // Now and then, what is written so far is put on the disk beside the
   // conversion, so that the sync at the end has little left to do.
   if (written_ - synced_ >= kSyncEvery && syncer_.idle()) {
     synced_ = at;  // the blocks before this one are written out
     syncer_.start([this] {
-      if (const platform::ErrorCode error = platform::sync_data(file_); error != 0 && sync_error_ == 0)
+      if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0 && sync_error_ == 0)
         sync_error_ = error;
     });
   }
@@ -365,15 +359,18 @@ void AtomicOutputFile::commit() {
   syncer_.wait();
   // A sync's failure is told only once: one beside the conversion counts too.
   if (sync_error_ != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), sync_error_);
-  if (const platform::ErrorCode error = platform::sync_data(file_); error != 0)
+  if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0)
     throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
-  const platform::FileHandle file = file_;
-  file_ = platform::kNoFile;
-  if (const platform::ErrorCode error = platform::close_file(file); error != 0)
+  if (const platform::ErrorCode error = file_.close(); error != 0)
     throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
-  if (const platform::ErrorCode error = platform::replace_file(temporary_, path_); error != 0)
+  if (const platform::ErrorCode error = platform::replace_file(temporary_.path, path_); error != 0)
     throw_io_error("Nie można zapisać pliku " + quoted(path_), error);
-  temporary_.clear();
+  temporary_.path.clear();
+  // The new name on the disk too: after a power cut the folder holds the new
+  // log or the earlier one, never neither.
+  if (const platform::ErrorCode error = platform::sync_folder(folder_of(path_)); error != 0)
+    throw_io_error("Plik " + quoted(path_) + " zapisano, lecz system nie potwierdził zapisu jego nazwy na dysku",
+                   error);
 }
 
 }  // namespace engine

@@ -154,7 +154,7 @@ class InputFile {
   };
 
   std::string path_;
-  platform::FileHandle file_ = platform::kNoFile;
+  platform::OwnedFile file_;  // owned before anything is allocated
   std::uint64_t size_ = 0;
   FileIdentity identity_;
   std::unique_ptr<unsigned char[]> buffer_;
@@ -210,8 +210,16 @@ class AtomicOutputFile {
   void discard() noexcept;
 
   std::string path_;
-  std::string temporary_;
-  platform::FileHandle file_ = platform::kNoFile;
+  // The temporary file's name, removed when it was not renamed over the
+  // output, however this ends; the file is closed before that.
+  struct Temporary {
+    std::string path;
+    ~Temporary() {
+      if (!path.empty()) platform::remove_file(path);
+    }
+  };
+  Temporary temporary_;
+  platform::OwnedFile file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;

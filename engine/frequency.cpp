@@ -89,8 +89,7 @@ const Band* find_band(std::string_view band) {
   const std::size_t size =
       lowest_bit(Block16(reinterpret_cast<const unsigned char*>(band.data())).where(' ') | (~0u << within));
   if (size == 0 || size > 8) return nullptr;
-  const std::uint64_t name = load_word(reinterpret_cast<const unsigned char*>(band.data())) &
-                             (size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1);
+  const std::uint64_t name = packed_prefix(reinterpret_cast<const unsigned char*>(band.data()), size);
   const Band& slot = kBandTable.slots[band_slot(name)];
   return slot.name == name ? &slot : nullptr;
 }

@@ -156,7 +156,7 @@ char mode_letter(std::string_view mode) {
   const std::size_t size = short_word_size(mode);
   if (size > 4) return kOtherMode;
   // The word's bytes and nothing after them: equal only to a name of its size.
-  const std::uint64_t word = load_word(bytes_of(mode)) & ((std::uint64_t{1} << (8 * size)) - 1);
+  const std::uint64_t word = packed_prefix(bytes_of(mode), size);
   for (const ModeCode& m : kModes)
     if (m.word == word) return m.letter;
   return kOtherMode;

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -36,9 +38,35 @@ inline constexpr FileHandle kNoFile = -1;
 /// True for a character that ends a folder's name in a path.
 constexpr bool is_separator(char c) {
 #ifdef _WIN32
-  return c == '/' || c == '\\' || c == ':';  // "C:moj.adi" is moj.adi in C:'s current folder
+  return c == '/' || c == '\\';
 #else
   return c == '/';
+#endif
+}
+
+/// Where a drive at the start of `path` ends: on Windows after the colon of
+/// "C:" (also after "\\\\?\\"; "C:moj.adi" is moj.adi in C:'s current folder),
+/// and 0 for a path without one and everywhere else.
+constexpr std::size_t drive_end(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t at = path.starts_with("\\\\?\\") || path.starts_with("//?/") ? 4 : 0;
+  if (path.size() >= at + 2 && path[at + 1] == ':' &&
+      ((path[at] >= 'A' && path[at] <= 'Z') || (path[at] >= 'a' && path[at] <= 'z')))
+    return at + 2;
+#else
+  (void)path;
+#endif
+  return 0;
+}
+
+/// True when `path` holds a colon that is not a drive's: on Windows such a
+/// name ("moj.adi:x") is a stream of another file, not a file of its own.
+constexpr bool names_a_stream(std::string_view path) {
+#ifdef _WIN32
+  return path.find(':', drive_end(path)) != std::string_view::npos;
+#else
+  (void)path;
+  return false;
 #endif
 }
 
@@ -89,10 +117,46 @@ ErrorCode make_empty(FileHandle file);
 
 ErrorCode close_file(FileHandle file);
 
+/// An open file, closed when this goes, however that happens.
+class OwnedFile {
+ public:
+  OwnedFile() = default;
+  explicit OwnedFile(FileHandle file) : file_(file) {}
+  ~OwnedFile() { reset(); }
+  OwnedFile(OwnedFile&& other) noexcept : file_(std::exchange(other.file_, kNoFile)) {}
+  OwnedFile& operator=(OwnedFile&& other) noexcept {
+    if (this != &other) {
+      reset();
+      file_ = std::exchange(other.file_, kNoFile);
+    }
+    return *this;
+  }
+  OwnedFile(const OwnedFile&) = delete;
+  OwnedFile& operator=(const OwnedFile&) = delete;
+
+  FileHandle get() const { return file_; }
+  explicit operator bool() const { return file_ != kNoFile; }
+  /// Closes the file now and says how that went; afterwards it is no file.
+  ErrorCode close() { return file_ == kNoFile ? 0 : close_file(std::exchange(file_, kNoFile)); }
+  /// Closes the file, its outcome unasked (a file read from, or one given up).
+  void reset() noexcept {
+    if (file_ != kNoFile) close_file(std::exchange(file_, kNoFile));
+  }
+
+ private:
+  FileHandle file_ = kNoFile;
+};
+
 /// Puts the file at `from` in the place of `to` in one step, an earlier file
 /// at `to` replaced (a link there replaced, not written through); until it
 /// succeeds, `to` stays as it was.
 ErrorCode replace_file(const std::string& from, const std::string& to);
+
+/// Puts the folder's own entries on the disk (after a rename in it), so that
+/// a power cut leaves the new name or the earlier one; 0 where the system
+/// keeps them by itself (Windows' MoveFileEx with MOVEFILE_WRITE_THROUGH) or
+/// a filesystem cannot sync a folder.
+ErrorCode sync_folder(const std::string& folder);
 
 /// Removes the file at `path`, if it can.
 void remove_file(const std::string& path) noexcept;

@@ -14,12 +14,32 @@
 namespace engine::platform {
 namespace {
 
-// The permissions a new file gets from open(): 0666 less the umask.
-mode_t usual_file_mode() {
+// The process's umask, without changing it: umask() can only be read by
+// setting it, which would race with any other thread creating a file (the
+// window program's own). Linux tells it in /proc/self/status; elsewhere it
+// is read once, at start-up, before any thread of ours runs.
+mode_t umask_at_start() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+const mode_t kUmaskAtStart = umask_at_start();
+
+mode_t current_umask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  return kUmaskAtStart;
+}
+
+// The permissions a new file gets from open(): 0666 less the umask.
+mode_t usual_file_mode() { return 0666 & ~current_umask(); }
 
 FileIdentity identity_from(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -120,6 +140,15 @@ ErrorCode close_file(FileHandle file) {
 
 ErrorCode replace_file(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+ErrorCode sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ErrorCode error = ::fsync(fd) == 0 ? 0 : errno;
+  if (error == EINVAL || error == ENOTSUP) error = 0;  // a filesystem that cannot sync a folder
+  ::close(fd);
+  return error;
 }
 
 void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }

@@ -219,6 +219,9 @@ ErrorCode replace_file(const std::string& from, const std::string& to) {
   return static_cast<ErrorCode>(error);
 }
 
+// MoveFileExW's MOVEFILE_WRITE_THROUGH returns once the new name is on the disk.
+ErrorCode sync_folder(const std::string&) { return 0; }
+
 void remove_file(const std::string& path) noexcept { ::DeleteFileW(system_path(path).c_str()); }
 
 std::string reason_text(ErrorCode error) {

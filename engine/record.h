@@ -4,9 +4,11 @@
 #define TORVANE_ENGINE_RECORD_H
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +30,15 @@ enum class Field : std::uint8_t {
   Gridsquare,
   QslRcvd,
   QslSent,
+  Count,  ///< not a field: how many there are
 };
-inline constexpr std::size_t kFieldCount = 13;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Count);
 
 /// The ADIF name of each field, in the order of Field.
-inline constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
+inline constexpr std::string_view kFieldNames[] = {
     "QSO_DATE", "TIME_ON", "FREQ",       "BAND",     "CALL",    "MODE",     "RST_RCVD",
     "RST_SENT", "NAME",    "QTH",        "GRIDSQUARE", "QSL_RCVD", "QSL_SENT"};
+static_assert(std::size(kFieldNames) == kFieldCount, "a name for every field");
 
 /// What a QSO's line may hold wrong, as the run reports it: one bit each, in
 /// the order the report lists them.
@@ -46,8 +50,10 @@ enum Note : unsigned {
   kLengthRepaired = 1u << 4,      // a field's data length repaired
   kShortenedNameOrQth = 1u << 5,  // a NAME or QTH longer than its columns, or a NAME holding a blank
   kQuestionMarks = 1u << 6,       // a character written as "?" in a UTF-8 log
+  kLastNote = kQuestionMarks,
 };
-inline constexpr std::size_t kNoteCount = 7;
+/// How many notes there are: the bits up to the last one.
+inline constexpr std::size_t kNoteCount = std::bit_width(static_cast<unsigned>(kLastNote));
 
 /// One contact as the reader hands it to the line builder. A value is
 /// trimmed, its ASCII letters upper-cased, its other control bytes turned into

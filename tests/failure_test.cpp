@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <barrier>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -73,6 +74,12 @@ TEST(FailureTest, EachProblemIsToldAndNothingIsLost) {
        "pozostał bez zmian; nadaj mu inną nazwę.\n"},
       {"source is a pipe", [](const TempDir& d) { ::mkfifo(d.file("rura.adi").c_str(), 0644); }, "rura.adi",
        "Błąd: Plik \"rura.adi\" nie został znaleziony!\n"},
+#endif
+#ifdef _WIN32
+      {"a name with a colon, a stream of another file",
+       [](const TempDir& d) { write_file(d.file("moj.adi"), kLog); }, "moj.adi:x",
+       "Błąd: Nazwa \"moj.adi:x\" zawiera dwukropek poza literą dysku: w systemie Windows oznacza on strumień danych "
+       "innego pliku, nie plik. Nadaj plikowi nazwę bez dwukropka.\n"},
 #endif
       {"source is a folder", [](const TempDir& d) { make_directory(d.file("logi.adi")); }, "logi.adi",
        "Błąd: Plik \"logi.adi\" nie został znaleziony!\n"},
@@ -156,8 +163,18 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   std::barrier both(2);
   struct Meeting : RecordingSurroundings {
     explicit Meeting(std::barrier<>& barrier) : barrier_(barrier) {}
-    void show_progress() override { barrier_.arrive_and_wait(); }
+    void show_progress() override {
+      arrived_ = true;
+      barrier_.arrive_and_wait();
+    }
+    // A run that ends before it shows its window waits for nobody, and
+    // nobody waits for it.
+    void close_progress() noexcept override {
+      if (!arrived_) barrier_.arrive_and_drop();
+      arrived_ = true;
+    }
     std::barrier<>& barrier_;
+    bool arrived_ = false;
   };
   engine::Outcome outcomes[2];
   {
@@ -180,6 +197,7 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
       // told that the log is in use, and its temporary file goes.
       EXPECT_EQ(outcome.status, engine::Outcome::Status::Failed);
       EXPECT_EQ(outcome.failure, engine::Outcome::Failure::File) << outcome.failure_text;
+      std::printf("the other run: %s\n", outcome.failure_text.c_str());
 #else
       ADD_FAILURE() << test_support::shown(outcome);
 #endif

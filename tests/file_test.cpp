@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -37,8 +40,7 @@ TEST(InputFileTest, NothingFromACtrlZOnIsGivenOut) {
   TempDir dir;
   write_file(dir.file("a"), std::string(40, 'x') + "\x1a" + std::string(40, 'y'));
   engine::InputFile input(dir.file("a"), 16);
-  EXPECT_EQ(input.end(), 81u);           // not known yet
-  input.check_through(50);               // reads ahead and finds it
+  input.check_through(50);
   EXPECT_EQ(input.end(), 40u);
   EXPECT_EQ(input.at(39).size, 1u);
   EXPECT_EQ(input.at(40).size, 0u);
@@ -175,6 +177,40 @@ TEST(FileTest, FolderOfAPath) {
   EXPECT_EQ(engine::folder_of("moj.lxt"), ".");
   EXPECT_EQ(engine::folder_of("a/b/moj.lxt"), "a/b/");
   EXPECT_EQ(engine::folder_of("/moj.lxt"), "/");
+#ifdef _WIN32
+  EXPECT_EQ(engine::folder_of("C:moj.lxt"), "C:");
+  EXPECT_EQ(engine::folder_of("C:\\Logi\\moj.lxt"), "C:\\Logi\\");
+  EXPECT_EQ(engine::folder_of("\\\\?\\C:moj.lxt"), "\\\\?\\C:");
+  EXPECT_EQ(engine::file_name_start("moj.adi:x"), 0u);  // not a folder: a stream, refused by the run
+#endif
+}
+
+// The number of files this process holds open.
+std::size_t open_files() {
+#ifdef _WIN32
+  DWORD count = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+  return count;
+#else
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+#endif
+}
+
+// A buffer that cannot be had: the file opened before it is closed again,
+// and no temporary file is left behind.
+TEST(FileTest, FailedAllocationLeavesNoFileOpenAndNothingBehind) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), "<CALL:3>Q1A <EOR>");
+  write_file(dir.file("moj.lxt"), "old");
+  const std::size_t too_much = std::size_t{1} << 60;
+  const std::size_t before = open_files();
+  EXPECT_THROW(engine::InputFile(dir.file("moj.adi"), too_much), std::bad_alloc);
+  EXPECT_THROW(engine::AtomicOutputFile(dir.file("moj.lxt"), too_much), std::bad_alloc);
+  EXPECT_EQ(open_files(), before);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+  EXPECT_EQ(test_support::read_file(dir.file("moj.lxt")), "old");
 }
 
 }  // namespace
