@@ -101,15 +101,19 @@ bool is_plain(const unsigned char* p, std::size_t size) {
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
-// The number that the `count` digits at `p` (1 to 8) write; 8 bytes from
-// `p` may be read.
-std::uint64_t eight_digits(const unsigned char* p, unsigned count) {
-  // The digits as values, moved up so that zeros stand before them.
-  std::uint64_t word = (load_word(p) - 0x3030303030303030ULL) << (8 * (8 - count));
-  word = word * 10 + (word >> 8);  // pairs
-  word = (((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-          (((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-  return word;
+// The rules of a record, the same for the fast and the general reading.
+
+// A digit more of a data length: too big a length for any number stays the
+// largest.
+[[gnu::always_inline]] inline void add_digit(std::uint64_t& length, unsigned char b) {
+  const unsigned digit = b - '0';
+  length = length > (kNoLimit - digit) / 10 ? kNoLimit : length * 10 + digit;
+}
+
+// A value without the blanks and control bytes at its ends.
+[[gnu::always_inline]] inline void trim(const unsigned char*& begin, const unsigned char*& end) {
+  while (begin < end && *begin <= ' ') ++begin;
+  while (end > begin && end[-1] <= ' ') --end;
 }
 
 }  // namespace
@@ -123,6 +127,29 @@ struct AdifReader::Tag {
 };
 
 AdifReader::AdifReader(InputFile& input, Encoding encoding) : input_(input), encoding_(encoding) {}
+
+// An end mark: <EOR> ends a record that holds a field; an <EOR> without one,
+// and <EOH>, drop what came since the last record. The next tag is a
+// record's first either way. True when a record is complete.
+inline bool AdifReader::end_mark(int id, Record& record, RecordState& state) {
+  state.tag_index = 0;
+  if (id == kEndOfRecord && state.any_field) return true;
+  record.clear();
+  state.seen = 0;
+  state.any_field = false;
+  return false;
+}
+
+// A tag with data (at `tag_at`): the first of a record tells where the record
+// starts. True when its field is one the log uses and the record has not had
+// it before: only a field's first occurrence counts.
+inline bool AdifReader::take_field(int id, std::uint64_t tag_at, Record& record, RecordState& state) {
+  if (!state.any_field) record.start = tag_at;
+  state.any_field = true;
+  if (static_cast<unsigned>(id) >= kFieldCount || (state.seen & (1u << id)) != 0) return false;
+  state.seen |= 1u << id;
+  return true;
+}
 
 std::uint64_t AdifReader::end() const { return input_.end(); }
 
@@ -147,14 +174,6 @@ std::uint64_t AdifReader::next_lt(std::uint64_t from) {
   }
 }
 
-void AdifReader::add_digit(Tag& tag, unsigned char b) {
-  tag.has_digits = true;
-  const unsigned digit = b - '0';
-  if (tag.length > (kNoLimit - digit) / 10)
-    tag.length = kNoLimit;
-  else
-    tag.length = tag.length * 10 + digit;
-}
 
 bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
   enum class State { Name, Length, Type } state = State::Name;
@@ -187,7 +206,8 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
           break;
         case State::Length:
           if (is_digit(b)) {
-            add_digit(tag, b);
+            tag.has_digits = true;
+            add_digit(tag.length, b);
             break;
           }
           if (b == ':') {
@@ -267,8 +287,7 @@ void AdifReader::store(Record& record, std::size_t field, std::uint64_t from, st
   if (to - from <= whole.size) {  // the usual case: trimmed before it is copied
     const unsigned char* begin = whole.data;
     const unsigned char* end = begin + (to - from);
-    while (begin < end && *begin <= ' ') ++begin;
-    while (end > begin && end[-1] <= ' ') --end;
+    trim(begin, end);
     value.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     finish(record, value, false);
   } else {
@@ -296,24 +315,22 @@ void AdifReader::finish(Record& record, std::string& value, bool trim) {
 // that needs no change is borrowed from the buffer. Anything else (a tag or
 // its data crossing the buffer's end, text that only looks like a tag, a
 // type, a length that does not fit) is left at `position_` for the general
-// reading in read_record(), which this must agree with.
-AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t& seen_fields, bool& any_fields) {
-  // Kept here while reading, so that they stay out of memory.
-  std::uint32_t seen = seen_fields;
-  bool any_field = any_fields;
-  std::uint32_t tag_index = tag_index_;
+// reading in read_record(). Both follow the same rules: end_mark(),
+// take_field(), add_digit() and trim().
+AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, RecordState& state_in) {
+  RecordState state = state_in;  // kept here while reading, so that it stays out of memory
   const InputFile::Chunk chunk = input_.at(position_);
   const unsigned char* const base = chunk.data;
   const unsigned char* const limit = base + chunk.size;  // 16 bytes past it may be read
   const unsigned char* p = base;
-  BufferStop stop = BufferStop::General;
-  while (p < limit) {
+  enum class Step { Next, Record, Exhausted, General };
+  // One tag at `p` (or the text before it), with its data: how reading goes on.
+  const auto one_tag = [&]() __attribute__((always_inline)) -> Step {
     if (*p != '<' && (p + 1 >= limit || *++p != '<')) {  // mostly one blank before the next tag
       p = static_cast<const unsigned char*>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
       if (p == nullptr) {
         p = limit;
-        stop = BufferStop::Exhausted;
-        break;
+        return Step::Exhausted;
       }
     }
     // The name: up to the first ":", "<" or ">".
@@ -325,13 +342,13 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
     int id = kUnknown;
     // Mostly a record's tags come in the order of the record before: the
     // name is the one seen at this place then.
-    KnownTag& known = known_tags_[tag_index++ % kKnownTags];
+    KnownTag& known = known_tags_[state.tag_index++ % kKnownTags];
     if ((head.same_as(known.bytes) & known.mask) == known.mask) {
       q = name + known.size;
       id = known.id;
     } else if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
       const unsigned size = lowest_bit(stops);
-      if (size == 0 || (((colons | closes) >> size) & 1) == 0) goto general;  // text, as the general reading finds
+      if (size == 0 || (((colons | closes) >> size) & 1) == 0) return Step::General;  // text, as the general reading finds
       q = name + size;
       id = size <= kLongestName ? identify(head, size) : kUnknown;
       known = {head, Block16::first(size + 1), size, id};
@@ -341,89 +358,75 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, std::uint32_t&
           q += lowest_bit(more_stops);
           break;
         }
-      if (q >= limit || *q == '<') goto general;
+      if (q >= limit || *q == '<') return Step::General;
     }
-    if (q >= limit) goto general;  // cut by the buffer's end
+    if (q >= limit) return Step::General;  // cut by the buffer's end
     if (*q == '>') {
       p = q + 1;
-      if (id == kEndOfRecord || id == kEndOfHeader) {
-        tag_index = 0;
-        if (id == kEndOfRecord && any_field) {
-          stop = BufferStop::Record;
-          break;
-        }
-        record.clear();
-        seen = 0;
-        any_field = false;
-      }
-      continue;
+      if (id == kEndOfRecord || id == kEndOfHeader) return end_mark(id, record, state) ? Step::Record : Step::Next;
+      return Step::Next;
     }
+    if (id == kEndOfRecord || id == kEndOfHeader) return Step::General;  // a mark with a length: as the general reading has it
     // ":" and the length's digits, then ">" (a type goes the general way).
-    std::uint64_t length;
+    std::uint64_t length = 0;
     const unsigned char* data;
     const unsigned first = q[1] - '0', second = q[2] - '0';  // q[3] may be read: q is before `limit`
     const unsigned two = second < 10;
     if (first < 10 && q[2 + two] == '>') {
-      // Most often one or two digits: worked out from the bytes at once,
-      // without a branch on which (the next tag waits for this).
+      // Most often one or two digits: add_digit() worked out from the bytes
+      // at once, without a branch on which (the next tag waits for this).
       length = first + ((first * 9 + second) & (0u - two));  // first * 10 + second when two
       data = q + 3 + two;
-      if (data > limit) goto general;
-    } else if (const auto from = static_cast<unsigned>(q + 1 - name),
-               run = from < 16 ? lowest_bit(~(head.between('0', '9') >> from)) : 0;  // digits in a row
-               run - 1 < 8 && ((closes >> from >> run) & 1) != 0) {  // up to 8 digits and ">" in `head`
-      length = eight_digits(q + 1, run);
-      data = q + run + 2;
-      if (data > limit) goto general;
     } else {
       const unsigned char* const digits = ++q;
-      length = 0;
-      for (; q < limit && is_digit(*q); ++q) length = length * 10 + (*q - '0');  // wraps past 19 digits
-      if (q >= limit || *q != '>' || q == digits || q - digits > 18) goto general;
+      for (; q < limit && is_digit(*q); ++q) add_digit(length, *q);
+      if (q >= limit || *q != '>' || q == digits) return Step::General;
       data = q + 1;
     }
-    if (id == kEndOfRecord || id == kEndOfHeader) goto general;
     // The data must end inside the buffer, right before a blank or a "<".
-    if (length >= static_cast<std::uint64_t>(limit - data)) goto general;
+    if (data > limit || length >= static_cast<std::uint64_t>(limit - data)) return Step::General;
     const unsigned char* const data_end = data + length;
-    if (!is_boundary_byte(*data_end)) goto general;
-    if (!any_field) record.start = position_ + static_cast<std::uint64_t>(name - 1 - base);
-    any_field = true;
+    if (!is_boundary_byte(*data_end)) return Step::General;
     p = data_end;
-    if (static_cast<unsigned>(id) >= kFieldCount || (seen & (1u << id)) != 0) continue;  // not used, or again
-    seen |= 1u << id;
+    if (!take_field(id, position_ + static_cast<std::uint64_t>(name - 1 - base), record, state)) return Step::Next;
     const auto field = static_cast<std::size_t>(id);
     const unsigned char* begin = data;
     const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
-    while (begin < end && *begin <= ' ') ++begin;
-    while (end > begin && end[-1] <= ' ') --end;
+    trim(begin, end);
     const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     if (value.size() <= 16) {
       const Block16 bytes(begin);
       const unsigned wanted = Block16::first(value.size());
       if ((~bytes.plain() & wanted) == 0) {
         record.borrow(field, value);
-        continue;
+        return Step::Next;
       }
       if ((bytes.high_bytes() & wanted) == 0) {  // a short ASCII value, made plain at once
         bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
-        continue;
+        return Step::Next;
       }
     } else if (is_plain(begin, value.size())) {
       record.borrow(field, value);
-      continue;
+      return Step::Next;
     }
     std::string& room = record.room(field);
     room.assign(value);
     finish(record, room, false);
     record.hold(field);
+    return Step::Next;
+  };
+  Step step = Step::Exhausted;
+  while (p < limit && (step = one_tag()) == Step::Next) {
   }
-general:
   position_ += static_cast<std::uint64_t>(p - base);
-  seen_fields = seen;
-  any_fields = any_field;
-  tag_index_ = tag_index;
-  return stop;
+  state_in = state;
+  switch (step) {
+    case Step::Record: return BufferStop::Record;
+    case Step::Next:  // the buffer read to its end
+    case Step::Exhausted: return BufferStop::Exhausted;
+    case Step::General: break;
+  }
+  return BufferStop::General;
 }
 
 bool AdifReader::next(Record& record) {
@@ -460,11 +463,9 @@ bool AdifReader::next(Record& record) {
 
 bool AdifReader::read_record(Record& record) {
   record.clear();
-  tag_index_ = 0;
-  std::uint32_t seen = 0;
-  bool any_field = false;
+  RecordState state;
   while (position_ < end()) {
-    switch (read_in_buffer(record, seen, any_field)) {
+    switch (read_in_buffer(record, state)) {
       case BufferStop::Record:
         return true;
       case BufferStop::Exhausted:
@@ -487,30 +488,23 @@ bool AdifReader::read_record(Record& record) {
       ++position_;  // not a tag: the "<" is text
       continue;
     }
-    if (tag.id == kEndOfRecord || tag.id == kEndOfHeader) {
+    if (!tag.has_length) {  // a mark, or a tag without data
       position_ = tag.end;
-      if (tag.id == kEndOfRecord && any_field) return true;
-      record.clear();
-      seen = 0;
-      any_field = false;
+      if ((tag.id == kEndOfRecord || tag.id == kEndOfHeader) && end_mark(tag.id, record, state)) return true;
       continue;
     }
-    if (!tag.has_length) {
+    if (tag.id == kEndOfRecord || tag.id == kEndOfHeader) {  // a mark with a length: a mark all the same
       position_ = tag.end;
+      if (end_mark(tag.id, record, state)) return true;
       continue;
     }
     bool repaired = false;
     const std::uint64_t end = data_end(tag, repaired);
     if (repaired) record.notes |= kLengthRepaired;
-    if (!any_field) record.start = position_;
-    any_field = true;
-    if (tag.id != kUnknown && (seen & (1u << tag.id)) == 0) {
-      seen |= 1u << tag.id;
-      store(record, static_cast<std::size_t>(tag.id), tag.end, end);
-    }
+    if (take_field(tag.id, position_, record, state)) store(record, static_cast<std::size_t>(tag.id), tag.end, end);
     position_ = end;
   }
-  return any_field;
+  return state.any_field;
 }
 
 bool finish_value(std::string& value, bool utf8, bool* replaced) {

@@ -66,11 +66,18 @@ class AdifReader {
 
   struct Tag;
   enum class BufferStop { Record, Exhausted, General };
-
+  /// What reading a record has found so far: the fields it holds, whether
+  /// it has any, and the place in it of the next tag.
+  struct RecordState {
+    std::uint32_t seen = 0;
+    bool any_field = false;
+    std::uint32_t tag_index = 0;
+  };
   bool read_record(Record& record);
-  BufferStop read_in_buffer(Record& record, std::uint32_t& seen, bool& any_field);
+  BufferStop read_in_buffer(Record& record, RecordState& state);
+  [[gnu::always_inline]] static bool end_mark(int id, Record& record, RecordState& state);
+  [[gnu::always_inline]] static bool take_field(int id, std::uint64_t tag_at, Record& record, RecordState& state);
   bool parse_tag(std::uint64_t at, Tag& tag);
-  static void add_digit(Tag& tag, unsigned char b);
   int byte_at(std::uint64_t position);
   std::uint64_t data_end(const Tag& tag, bool& repaired);
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);
@@ -93,7 +100,6 @@ class AdifReader {
   InputFile& input_;
   Encoding encoding_;
   std::array<KnownTag, kKnownTags> known_tags_{};
-  std::uint32_t tag_index_ = 0;  // the place in the record of the next tag
   bool high_value_ = false;  // a value held a byte of 128 or more
   bool restarted_ = false;
   bool utf8_on_trial_ = false;  // read as UTF-8 while no byte checked tells otherwise

@@ -43,8 +43,10 @@ inline HWND wait_for(const std::function<HWND()>& found) {
 // Ends the open dialog with its button `command`. Wine's dialog may let a
 // command go while it is still filling itself (looking at every drive), so
 // the command is given again every half second until the dialog is gone.
-inline bool end_dialog(HWND dialog, int command) {
+// `before` (when given) comes before each try, to fill the dialog again.
+inline bool end_dialog(HWND dialog, int command, const std::function<void()>& before = {}) {
   for (int i = 0; i < 60 && ::IsWindow(dialog); ++i) {
+    if (before) before();
     ::PostMessageW(dialog, WM_COMMAND, command, 0);
     for (int k = 0; k < 20 && ::IsWindow(dialog); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }

@@ -129,25 +129,29 @@ TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   Torvane torvane;
   ASSERT_NE(torvane.form, nullptr);
   torvane.type_path("wpisany.adi");
+  // The dialog, once it has made and filled its list of entries.
+  HWND types = nullptr;
   const auto open_dialog = [&] {
     torvane.click("Wybierz");
-    return wait_for([&] { return torvane.own_window(L"#32770", nullptr); });
+    const HWND opened = wait_for([&] { return torvane.own_window(L"#32770", nullptr); });
+    types = opened == nullptr ? nullptr : wait_for([&] {
+      const HWND combo = ::GetDlgItem(opened, cmb1);
+      return combo != nullptr && !window_text(combo).empty() ? combo : nullptr;
+    });
+    return opened;
   };
   HWND dialog = open_dialog();
   ASSERT_NE(dialog, nullptr);
-  // The entry the dialog starts with, once the dialog has made and filled its list.
-  const HWND types = wait_for([&] {
-    const HWND combo = ::GetDlgItem(dialog, cmb1);
-    return combo != nullptr && !window_text(combo).empty() ? combo : nullptr;
-  });
+  // The entry the dialog starts with.
   EXPECT_EQ(window_text(types), "ADIF file (*.ADI *.ADIF)");
   ASSERT_TRUE(end_dialog(dialog, IDCANCEL));
   EXPECT_EQ(window_text(torvane.edit), "wpisany.adi");
   dialog = open_dialog();
   ASSERT_NE(dialog, nullptr);
   const std::wstring chosen = test_support::native(dir.file("wybrany.adi")).make_preferred().wstring();
-  ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-  ASSERT_TRUE(end_dialog(dialog, IDOK));
+  ASSERT_TRUE(end_dialog(dialog, IDOK, [&] {
+    ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+  }));
   EXPECT_EQ(window_text(torvane.edit), from_wide(chosen));
   torvane.click("&Start");
   EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku ", 0), 0u);

@@ -21,6 +21,19 @@
 
 namespace {
 
+// A console text for a message box, which wraps lines itself: a line break
+// inside a paragraph becomes a blank; empty lines, and lines that start with
+// a blank (the options), stay as they are.
+std::string box_text(const std::string& text) {
+  std::string joined;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool joins = text[at] == '\n' && at > 0 && text[at - 1] != '\n' && at + 1 < text.size() &&
+                       text[at + 1] != '\n' && text[at + 1] != ' ';
+    joined += joins ? ' ' : text[at];
+  }
+  return joined;
+}
+
 std::wstring full_path(const wchar_t* path) {
   const DWORD size = ::GetFullPathNameW(path, 0, nullptr, nullptr);
   if (size == 0) return path;
@@ -42,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   const front::WindowCall call = front::read_window_call(arguments, false);
   if (const auto answer = front::answer_window_call(call)) {
-    win::show_message_box(nullptr, answer->text, answer->caption, answer->error);
+    win::show_message_box(nullptr, box_text(answer->text), answer->caption, answer->error);
     return answer->status;
   }
   win::TForm1 Form1(call.file.empty() ? std::wstring() : full_path(engine::to_wide(call.file).c_str()));
