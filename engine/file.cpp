@@ -61,6 +61,7 @@ InputFile::~InputFile() {
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
   ReadAhead got;
+  bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
     worker_.wait_for(next.ticket);
     next.started = false;
@@ -70,13 +71,15 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
       got.position = next.position;
       got.bytes = next.bytes;
       got.check = next.check;
+      got.error = next.error;
+      read_ahead_holds_it = next.bytes > 0;
       next_ahead_ = (next_ahead_ + 1) % kAhead;
     } else {  // reading has left the order of the blocks read ahead: they are dropped
       worker_.wait();
       for (ReadAhead& ahead : ahead_) ahead.started = false;
     }
   }
-  if (got.position > position) {  // not read ahead (or that read failed: it is tried again here)
+  if (!read_ahead_holds_it) {  // not read ahead (or that read failed: it is tried again here)
     got.position = position;
     got.bytes = read_block(buffer_.get(), position, got.error);
   }
@@ -226,7 +229,12 @@ void InputFile::check_buffer() {
   ready_check_ = BlockCheck{};
   if (checked_ < start_ || checked_ >= start_ + length_ || checked_ >= end_) return;
   const auto i = static_cast<std::size_t>(checked_ - start_);
-  // Mostly the block was checked as it was read ahead.
+  // Mostly the block was checked as it was read ahead, and that check may be
+  // taken over: the worker checks the blocks read ahead in the order they are
+  // used, each from where the one before left off, starting from the state
+  // this had when it sent the first of them off (read_ahead()). A check
+  // that starts where checking stands here (`from`) was made from the same
+  // state over the same bytes, so it is the one this would make.
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
                                : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_,
@@ -234,6 +242,13 @@ void InputFile::check_buffer() {
   checked_ = start_ + checked_to(check, length_, valid_utf8_);
   line_ends_ += check.line_ends;
   cr_before_checked_ = check.ends_with_cr;
+  if (line_marks_.size() == kLineMarks) {
+    // Every second mark goes: memory stays the same at any size of file, and
+    // line_of() counts from marks twice as far apart.
+    std::size_t kept = 1;
+    for (std::size_t k = 2; k < line_marks_.size(); k += 2) line_marks_[kept++] = line_marks_[k];
+    line_marks_.resize(kept);
+  }
   line_marks_.push_back({checked_, line_ends_, cr_before_checked_});
   if (check.ctrl_z != kNone) {
     end_ = start_ + check.ctrl_z;

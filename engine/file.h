@@ -165,7 +165,9 @@ class InputFile {
   std::uint64_t checked_ = 0;  // every byte before it has been checked
   std::uint64_t line_ends_ = 0;  // before checked_
   bool cr_before_checked_ = false;
-  std::vector<LineMark> line_marks_{{0, 0, false}};
+  /// At most this many marks are kept (a few kilobytes).
+  static constexpr std::size_t kLineMarks = 256;
+  std::vector<LineMark> line_marks_{{0, 0, false}};  // in order of position, the first at 0
   bool valid_utf8_ = true;
   bool high_byte_ = false;
   std::array<ReadAhead, kAhead> ahead_;

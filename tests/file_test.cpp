@@ -214,3 +214,28 @@ TEST(FileTest, FailedAllocationLeavesNoFileOpenAndNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far more blocks than the marks kept for finding lines: every line is still
+// found right, wherever it lies.
+TEST(InputFileTest, LinesAreFoundRightThroughManySmallBlocks) {
+  TempDir dir;
+  std::string text;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  for (int i = 0; text.size() < 2000000; ++i) text += std::string(static_cast<std::size_t>(i % 97), 'x') + ends[i % 3];
+  write_file(dir.file("a"), text);
+  engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
+  input.check_all();
+  std::uint64_t line = 1;
+  std::size_t next_probe = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at == next_probe) {
+      ASSERT_EQ(input.line_of(at), line) << "at " << at;
+      next_probe += 99991;
+    }
+    if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) ++line;
+  }
+}
+
+}  // namespace
