@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
 // Any bytes, read as an ADIF log, must give only whole log lines: exactly
-// 88 bytes each, none holding a line end, and never a crash or a hang.
+// 88 bytes each, none holding a line end, and never a crash or a hang. Read
+// back as a log, they must give whole ADIF records: each field's length its
+// data's bytes, every record on a line of its own.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,9 +14,11 @@
 #include <vector>
 
 #include "engine/adif_reader.h"
+#include "engine/adif_writer.h"
 #include "engine/encoding.h"
 #include "engine/file.h"
 #include "engine/line_builder.h"
+#include "engine/lxt_reader.h"
 #include "tests/source_scan.h"
 
 namespace {
@@ -74,5 +78,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (lines[0] != lines[1]) fail("the buffer's size changed what was read");
   if (lines[0] != lines[2]) fail("the encoding found while reading is not the whole input's");
+
+  // The way back, through a small buffer, in either code page.
+  engine::InputFile log(path, engine::InputFile::kSmallestBuffer + size % 61);
+  engine::LxtReader back(log);
+  engine::LogLine line;
+  std::uint64_t number = 0;
+  std::string record;
+  while (back.next(line)) {
+    if (line.number != ++number || back.position() > log.end()) fail("log reader went astray");
+    if (line.kind != engine::LogLine::Kind::Qso) continue;
+    for (const bool from_utf8 : {false, true}) {
+      record.clear();
+      engine::write_adif_record(line.view(), from_utf8, 2026, record);
+      if (!record.ends_with("<EOR>\r\n") || record.find_first_of("\r\n") != record.size() - 2)
+        fail("record not on a line of its own");
+      // <NAME:LEN>VALUE and a blank, field by field.
+      for (std::size_t at = 0; record.compare(at, 5, "<EOR>") != 0;) {
+        const std::size_t colon = record.find(':', at), close = record.find('>', at);
+        if (record[at] != '<' || colon > close || close == std::string::npos) fail("not a tag");
+        const std::size_t length = std::stoul(record.substr(colon + 1, close - colon - 1));
+        if (close + 1 + length >= record.size() || record[close + 1 + length] != ' ') fail("length is not the data's");
+        at = close + 2 + length;
+      }
+    }
+  }
   return 0;
 }
