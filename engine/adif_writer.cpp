@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/adif_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/encoding.h"
@@ -31,20 +32,34 @@ int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') 
 
 // A column's text: cut out, without spaces at either end.
 std::string_view cut(std::string_view columns, Span span) {
-  std::string_view text = columns.substr(span.offset, span.width);
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const char* begin = columns.data() + span.offset;
+  const char* end = begin + span.width;
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+// "<NAME:LEN>VALUE ", LEN in bytes.
 void append_field(std::string_view name, std::string_view value, std::string& out) {
-  out += '<';
-  out += name;
-  out += ':';
-  out += std::to_string(value.size());
-  out += '>';
-  out += value;
-  out += ' ';
+  char digits[20];
+  std::size_t n = 0;
+  for (std::size_t length = value.size(); n == 0 || length > 0; length /= 10) digits[n++] = static_cast<char>('0' + length % 10);
+  const std::size_t at = out.size();
+  out.resize(at + name.size() + n + 4 + value.size());
+  char* p = out.data() + at;
+  *p++ = '<';
+  p = std::copy(name.begin(), name.end(), p);
+  *p++ = ':';
+  while (n > 0) *p++ = digits[--n];
+  *p++ = '>';
+  p = std::copy(value.begin(), value.end(), p);
+  *p = ' ';
+}
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 // One record's fields, written as they come; the notes they raise.
@@ -56,7 +71,9 @@ class RecordWriter {
   void plain(std::string_view name, std::string_view value) { append_field(name, value, out_); }
 
   /// A field whose value is the log's text, decoded.
-  void text(std::string_view name, std::string_view bytes) { append_field(name, decode(bytes), out_); }
+  void text(std::string_view name, std::string_view bytes) {
+    append_field(name, is_ascii(bytes) ? bytes : std::string_view(decode(bytes)), out_);
+  }
 
   /// A column's text that its field cannot take, kept whole.
   void kept(std::string_view field, std::string_view bytes) {

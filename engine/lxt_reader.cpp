@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/block16.h"
 #include "engine/encoding.h"
 #include "engine/file.h"
 
@@ -50,9 +51,18 @@ bool LxtReader::next(LogLine& line) {
     const InputFile::Chunk chunk = input_.at(position_);
     if (chunk.size == 0) break;  // the text's end: a last line without an end
     const unsigned char* const data = chunk.data;
+    // The bytes up to the line's end, sixteen at a time (as many may be read
+    // past a chunk): the first ones kept, the rest only looked at.
     std::size_t i = 0;
-    // The bytes up to the line's end: the first ones kept, the rest only looked at.
-    while (i < chunk.size && data[i] != '\n' && data[i] != '\r') ++i;
+    while (i < chunk.size) {
+      const Block16 bytes(data + i);
+      if (const unsigned ends = bytes.where('\n') | bytes.where('\r'); ends != 0) {
+        i += lowest_bit(ends);
+        break;
+      }
+      i += 16;
+    }
+    i = std::min(i, chunk.size);
     any = true;
     const std::size_t keep = std::min(i, kLineLength - kept);
     std::memcpy(line.columns + kept, data, keep);
