@@ -117,24 +117,24 @@ void InputFile::read_ahead() {
     ahead.started = true;
     // Checking goes on from where the block before left it: the caller's
     // state for the first block, the worker's own after that.
-    const CheckState base{checked_, valid_utf8_, checked_ >= end_, true, cr_before_checked_};
+    const WorkerCheck base{checked_, checked_.position >= end_, true};
     ahead.ticket = worker_.start([this, &ahead, after_job, base] {
-      if (!after_job) check_state_ = base;
+      if (!after_job) worker_check_ = base;
       const std::uint64_t block = ahead.position;
       ahead.bytes = read_block(ahead.data.get(), block, ahead.error);
-      CheckState& state = check_state_;
+      WorkerCheck& state = worker_check_;
+      CheckProgress& progress = state.progress;
       if (!state.known || state.ended) return;
-      if (ahead.bytes <= 0 || state.checked < block || state.checked - block >= static_cast<std::uint64_t>(ahead.bytes)) {
+      if (ahead.bytes <= 0 || progress.position < block ||
+          progress.position - block >= static_cast<std::uint64_t>(ahead.bytes)) {
         state.known = false;  // the caller checks from here on
         return;
       }
       const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead.bytes), size_ - block));
-      const auto from = static_cast<std::size_t>(state.checked - block);
-      ahead.check = check_block(ahead.data.get(), from, length, state.utf8, block + length >= size_, state.cr);
-      state.checked = block + checked_to(ahead.check, length, state.utf8);
-      state.cr = ahead.check.ends_with_cr;
+      const auto from = static_cast<std::size_t>(progress.position - block);
+      ahead.check = check_block(ahead.data.get(), from, length, progress.utf8, block + length >= size_, progress.cr);
+      progress.advance(ahead.check, block, length);
       state.ended = ahead.check.ctrl_z != kNone;
-      state.utf8 = state.utf8 && ahead.check.utf8.valid;
     });
     at += step;
     after_job = true;
@@ -227,8 +227,9 @@ std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, 
 void InputFile::check_buffer() {
   const BlockCheck ready = ready_check_;
   ready_check_ = BlockCheck{};
-  if (checked_ < start_ || checked_ >= start_ + length_ || checked_ >= end_) return;
-  const auto i = static_cast<std::size_t>(checked_ - start_);
+  const std::uint64_t at = checked_.position;
+  if (at < start_ || at >= start_ + length_ || at >= end_) return;
+  const auto i = static_cast<std::size_t>(at - start_);
   // Mostly the block was checked as it was read ahead, and that check may be
   // taken over: the worker checks the blocks read ahead in the order they are
   // used, each from where the one before left off, starting from the state
@@ -237,11 +238,11 @@ void InputFile::check_buffer() {
   // state over the same bytes, so it is the one this would make.
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
-                               : check_block(buffer_.get(), i, length_, valid_utf8_, start_ + length_ >= size_,
-                                             cr_before_checked_);
-  checked_ = start_ + checked_to(check, length_, valid_utf8_);
+                               : check_block(buffer_.get(), i, length_, checked_.utf8, start_ + length_ >= size_,
+                                             checked_.cr);
+  if (checked_.utf8 && check.utf8.high) high_byte_ = true;
+  checked_.advance(check, start_, length_);
   line_ends_ += check.line_ends;
-  cr_before_checked_ = check.ends_with_cr;
   if (line_marks_.size() == kLineMarks) {
     // Every second mark goes: memory stays the same at any size of file, and
     // line_of() counts from marks twice as far apart.
@@ -249,28 +250,24 @@ void InputFile::check_buffer() {
     for (std::size_t k = 2; k < line_marks_.size(); k += 2) line_marks_[kept++] = line_marks_[k];
     line_marks_.resize(kept);
   }
-  line_marks_.push_back({checked_, line_ends_, cr_before_checked_});
+  line_marks_.push_back({checked_.position, line_ends_, checked_.cr});
   if (check.ctrl_z != kNone) {
     end_ = start_ + check.ctrl_z;
     length_ = check.ctrl_z;  // nothing from the Ctrl-Z on is ever given out
-  }
-  if (valid_utf8_) {
-    valid_utf8_ = check.utf8.valid;
-    high_byte_ = high_byte_ || check.utf8.high;
   }
 }
 
 void InputFile::check_through(std::uint64_t position) {
   position = std::min(position, size_);
-  while (checked_ < position && checked_ < end_) {
-    read_raw(checked_, 1);
+  while (checked_.position < position && checked_.position < end_) {
+    read_raw(checked_.position, 1);
     check_buffer();
     read_ahead();
   }
 }
 
 InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
-  if (position > checked_) check_through(position);
+  if (position > checked_.position) check_through(position);
   if (position >= end_) return {buffer_.get(), 0};
   if (position >= start_ && position - start_ < length_ && length_ - (position - start_) >= wanted) {
     // Checking on read it in already.

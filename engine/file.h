@@ -80,10 +80,10 @@ class InputFile {
   /// Checks all of it.
   void check_all() { check_through(size_); }
   /// No malformed UTF-8 among the bytes checked so far.
-  bool utf8_so_far() const { return valid_utf8_; }
+  bool utf8_so_far() const { return checked_.utf8; }
   /// After check_all(): the content is valid UTF-8 with at least one byte of
   /// 128 or more.
-  bool is_utf8() const { return valid_utf8_ && high_byte_ && checked_ >= end_; }
+  bool is_utf8() const { return checked_.utf8 && high_byte_ && checked_.position >= end_; }
 
   /// The line (from 1) on which the byte at `position` stands: a line ends at
   /// LF, at CR LF and at a lone CR. Checking counts the line ends as it goes,
@@ -138,13 +138,25 @@ class InputFile {
   };
   /// How many blocks are read ahead at most.
   static constexpr std::size_t kAhead = 2;
-  // How far the worker has checked the blocks it reads ahead.
-  struct CheckState {
-    std::uint64_t checked = 0;
-    bool utf8 = true;
+  // How far checking has got and what it found before there: what a
+  // block's check starts from, and what it leaves. This keeps one (checked_);
+  // the worker carries it on through the blocks it reads ahead.
+  struct CheckProgress {
+    std::uint64_t position = 0;  // every byte before it has been checked
+    bool utf8 = true;            // and none of them is malformed UTF-8
+    bool cr = false;             // the byte before it is a CR
+    // Takes in `check`, made of the block of `length` bytes at `start`.
+    void advance(const BlockCheck& check, std::uint64_t start, std::size_t length) {
+      position = start + checked_to(check, length, utf8);
+      cr = check.ends_with_cr;
+      utf8 = utf8 && check.utf8.valid;
+    }
+  };
+  // The worker's progress through the blocks it reads ahead.
+  struct WorkerCheck {
+    CheckProgress progress;
     bool ended = false;  // a Ctrl-Z ended the content
     bool known = false;  // false: the caller checks what follows
-    bool cr = false;     // the last byte checked is a CR
   };
   // The line ends before a position that checking reached.
   struct LineMark {
@@ -162,17 +174,15 @@ class InputFile {
   std::uint64_t start_ = 0;
   std::size_t length_ = 0;
   std::uint64_t end_ = 0;
-  std::uint64_t checked_ = 0;  // every byte before it has been checked
+  CheckProgress checked_;
   std::uint64_t line_ends_ = 0;  // before checked_
-  bool cr_before_checked_ = false;
   /// At most this many marks are kept (a few kilobytes).
   static constexpr std::size_t kLineMarks = 256;
   std::vector<LineMark> line_marks_{{0, 0, false}};  // in order of position, the first at 0
-  bool valid_utf8_ = true;
-  bool high_byte_ = false;
+  bool high_byte_ = false;  // a byte of 128 or more while the content was still UTF-8
   std::array<ReadAhead, kAhead> ahead_;
   std::size_t next_ahead_ = 0;  // the one that follows buffer_
-  CheckState check_state_;      // the worker's alone
+  WorkerCheck worker_check_;    // the worker's alone
   BlockCheck ready_check_;  // the check of the block in buffer_, when it was read ahead
   Worker worker_;  // last: it ends before what its jobs use
 };
