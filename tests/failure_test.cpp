@@ -6,8 +6,9 @@
 
 #include <cstdlib>
 #include <functional>
-#include <barrier>
-#include <cstdio>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -149,6 +150,9 @@ TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
 #endif
 #endif
 
+#ifndef _WIN32
+// (On Windows one process never runs two conversions: its window allows one
+// at a time, and two programs are two processes.)
 TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   TempDir dir;
   const std::string big = test_support::repeated(kLog, 5000000);
@@ -159,54 +163,51 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
   const std::string whole = read_file(dir.file("moj.lxt"));
   write_file(dir.file("moj.lxt"), kEarlierLog);
   // Each run waits, its log created and its progress window shown, until the
-  // other is there too: both write their log at once, over the same name.
-  std::barrier both(2);
-  struct Meeting : RecordingSurroundings {
-    explicit Meeting(std::barrier<>& barrier) : barrier_(barrier) {}
-    void show_progress() override {
-      arrived_ = true;
-      barrier_.arrive_and_wait();
+  // other is there too (or, should it never come, a while): both then write
+  // their log at once, over the same name.
+  struct Meeting {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int there = 0;
+    bool both = false;
+    void arrive() {
+      std::unique_lock lock(mutex);
+      if (++there == 2) changed.notify_all();
+      both = changed.wait_for(lock, std::chrono::seconds(30), [this] { return there >= 2; }) || both;
     }
-    // A run that ends before it shows its window waits for nobody, and
-    // nobody waits for it.
+  } meeting;
+  struct Meet : RecordingSurroundings {
+    explicit Meet(Meeting& meeting) : meeting_(meeting) {}
+    void show_progress() override { meeting_.arrive(); }
+    // A run that ends before it shows its window keeps nobody waiting.
     void close_progress() noexcept override {
-      if (!arrived_) barrier_.arrive_and_drop();
-      arrived_ = true;
+      std::lock_guard lock(meeting_.mutex);
+      if (meeting_.there < 2) {
+        meeting_.there = 2;
+        meeting_.changed.notify_all();
+      }
     }
-    std::barrier<>& barrier_;
-    bool arrived_ = false;
+    Meeting& meeting_;
   };
   engine::Outcome outcomes[2];
   {
     std::thread runs[2];
     for (int i = 0; i < 2; ++i)
       runs[i] = std::thread([&, i] {
-        Meeting meeting(both);
-        outcomes[i] = engine::start(dir.file("moj.adi"), meeting);
+        Meet meet(meeting);
+        outcomes[i] = engine::start(dir.file("moj.adi"), meet);
       });
     for (std::thread& run : runs) run.join();
   }
-  int converted = 0;
+  EXPECT_TRUE(meeting.both) << "the two runs never were inside the conversion at once";
   for (const engine::Outcome& outcome : outcomes) {
-    if (outcome.status == engine::Outcome::Status::Converted) {
-      ++converted;
-      EXPECT_EQ(outcome.records, whole.size() / 90);
-    } else {
-#ifdef _WIN32
-      // Windows lets one file replace the log at a time: the other run is
-      // told that the log is in use, and its temporary file goes.
-      EXPECT_EQ(outcome.status, engine::Outcome::Status::Failed);
-      EXPECT_EQ(outcome.failure, engine::Outcome::Failure::File) << outcome.failure_text;
-      std::printf("the other run: %s\n", outcome.failure_text.c_str());
-#else
-      ADD_FAILURE() << test_support::shown(outcome);
-#endif
-    }
+    EXPECT_EQ(outcome.status, engine::Outcome::Status::Converted) << test_support::shown(outcome);
+    EXPECT_EQ(outcome.records, whole.size() / 90);
   }
-  EXPECT_GE(converted, 1);
   EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
+#endif
 
 TEST(FailureTest, AwkwardPathsAreUsedAsTheyAre) {
 #ifdef _WIN32
