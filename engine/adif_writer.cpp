@@ -56,11 +56,6 @@ void append_field(std::string_view name, std::string_view value, std::string& ou
   *p = ' ';
 }
 
-bool is_ascii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 // One record's fields, written as they come; the notes they raise.
 class RecordWriter {
@@ -72,7 +67,7 @@ class RecordWriter {
 
   /// A field whose value is the log's text, decoded.
   void text(std::string_view name, std::string_view bytes) {
-    append_field(name, is_ascii(bytes) ? bytes : std::string_view(decode(bytes)), out_);
+    append_field(name, all_ascii(bytes) ? bytes : std::string_view(decode(bytes)), out_);
   }
 
   /// A column's text that its field cannot take, kept whole.

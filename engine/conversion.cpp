@@ -18,18 +18,27 @@
 
 namespace engine {
 
+namespace {
+
+// Where the file name in `path` begins, points at its very start passed over:
+// they do not begin an extension.
+std::size_t name_after_points(const std::string& path) {
+  std::size_t name = file_name_start(path);
+  while (name < path.size() && path[name] == '.') ++name;
+  return name;
+}
+
+}  // namespace
+
 std::string output_name_for(const std::string& source_path) {
-  std::size_t name = file_name_start(source_path);
-  while (name < source_path.size() && source_path[name] == '.') ++name;
-  const std::size_t point = source_path.find('.', name);
+  const std::size_t point = source_path.find('.', name_after_points(source_path));
   return source_path.substr(0, point) + ".lxt";
 }
 
 std::string adif_name_for(const std::string& source_path) {
-  std::size_t name = file_name_start(source_path);
-  while (name < source_path.size() && source_path[name] == '.') ++name;
   const std::size_t point = source_path.rfind('.');
-  return source_path.substr(0, point != std::string::npos && point >= name ? point : source_path.size()) +
+  return source_path.substr(0, point != std::string::npos && point >= name_after_points(source_path) ? point
+                                                                                                     : source_path.size()) +
          "_lxt.adi";
 }
 
@@ -107,12 +116,6 @@ Now now() {
   return result;
 }
 
-bool is_ascii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // Whether the log's QSO lines from `position` (the start of line `number` +
 // 1) on read as UTF-8: older converters copied UTF-8 bytes through and cut
 // them at byte columns. Any other log is Windows-1250.
@@ -140,7 +143,7 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
   bool utf8 = false, decided = false;
   std::uint64_t line_start = 0;
   while (reader.next(line)) {
-    if (line.kind == LogLine::Kind::Qso && !decided && !is_ascii(line.view())) {
+    if (line.kind == LogLine::Kind::Qso && !decided && !all_ascii(line.view())) {
       utf8 = utf8_log(input, line_start, line.number - 1);
       decided = true;
     }

@@ -39,6 +39,8 @@ struct LowTable {
 };
 constexpr LowTable kLow;
 
+}  // namespace
+
 bool all_ascii(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
@@ -50,8 +52,6 @@ bool all_ascii(const unsigned char* p, std::size_t n) {
     if (p[i] >= 0x80) return false;
   return true;
 }
-
-}  // namespace
 
 char32_t windows1250_code(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
 

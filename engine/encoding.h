@@ -82,6 +82,12 @@ struct Utf8Check {
   bool high;            // a byte of 128 or more among them
 };
 
+/// True when none of the `n` bytes at `p` is 128 or more.
+bool all_ascii(const unsigned char* p, std::size_t n);
+inline bool all_ascii(std::string_view text) {
+  return all_ascii(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
 /// Checks `size` bytes at `data` for UTF-8. When `more_follows`, a
 /// character cut off by the end is left unchecked for the next run, which
 /// starts with it; otherwise it is malformed.

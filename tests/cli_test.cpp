@@ -12,6 +12,14 @@ using test_support::run_lxt2adif;
 using test_support::TempDir;
 using test_support::write_file;
 
+// A converter's command line, and what it must print and end with.
+struct CommandCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
 TEST(CliTest, ConvertsEachFileAndPrintsItsSummary) {
   TempDir dir;
   write_file(dir.file("a.adi"), "<CALL:3>Q1A<EOR><CALL:3>Q1B<EOR>");
@@ -40,12 +48,7 @@ TEST(CliTest, UsageAndOptions) {
   const std::string help_start = "Użycie: adif2lxt PLIK.adi...\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
-  const struct {
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;
-    std::string err;
-  } cases[] = {
+  const CommandCase cases[] = {
       {{}, 2, "", "Użycie: adif2lxt PLIK.adi...\nOpis: adif2lxt --help\n"},
       {{"--help"}, 0, help, ""},
       {{"moj.adi", "--help"}, 0, help, ""},
@@ -142,12 +145,7 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   TempDir dir;
   write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
   write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
-  const struct {
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;
-    std::string err;
-  } cases[] = {
+  const CommandCase cases[] = {
       {{}, 2, "", "Użycie: lxt2adif PLIK.lxt...\nOpis: lxt2adif --help\n"},
       {{"--version"}, 0, "Wersja 2.00\n", ""},
       {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
