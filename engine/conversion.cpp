@@ -77,7 +77,7 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
   AdifReader reader(input);
   reader.read_all(
       [&](const Record& record) {
-        char* line = output.reserve(kLineLength + 2);
+        char* line = output.reserve(kLineLength + 2, kLineSlack - 2);
         const unsigned notes = build_line(record, line);
         line[kLineLength] = kLineEnd[0];
         line[kLineLength + 1] = kLineEnd[1];

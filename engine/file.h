@@ -200,9 +200,11 @@ class AtomicOutputFile {
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
   /// Room for `n` bytes at the end of the buffer, written out first when
-  /// needed; `n` is at most the buffer's size. The caller fills all `n`.
-  char* reserve(std::size_t n) {
-    if (capacity_ - used_ < n) flush_buffer();
+  /// needed, and for `slack` bytes after them, which the caller may write
+  /// over (what follows takes their place); `n + slack` is at most the
+  /// buffer's size. The caller fills all `n`.
+  char* reserve(std::size_t n, std::size_t slack = 0) {
+    if (capacity_ - used_ < n + slack) flush_buffer();
     char* at = buffer_.get() + used_;
     used_ += n;
     return at;

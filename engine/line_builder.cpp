@@ -13,10 +13,11 @@
 namespace engine {
 namespace {
 
-// The log line is put together here, 16 bytes at a time: every column is
-// written left to right as 16 bytes (its text, then blanks), so that what a
-// column writes past its end the next one writes over.
-using Line = unsigned char[kLineLength + 16];
+// The log line is put together in its place, 16 bytes at a time: every
+// column is written left to right as 16 bytes (its text, then blanks), so
+// that what a column writes past its end the next one writes over.
+using Line = unsigned char*;
+static_assert(kLineSlack >= 16, "room for a column's 16 bytes at the line's end");
 
 constexpr char kBlanks[] = "                ";
 
@@ -94,25 +95,22 @@ void put_right(unsigned char* at, std::size_t width, std::string_view text, bool
 }
 
 // Characters 7-8, 5-6 and 3-4 of an ADIF date YYYYMMDD, with points: DD.MM.YY.
+// The columns after it are blank already.
 void put_date(unsigned char* at, std::string_view value) {
-  if (value.empty()) return;
-  char date[16] = {};
-  std::size_t n = 0;
   if (value.size() >= 8) {
     const char whole[8] = {value[6], value[7], '.', value[4], value[5], '.', value[2], value[3]};
-    std::memcpy(date, whole, 8);
-    n = 8;
-  } else {
-    const auto part = [&value](std::size_t from, std::size_t to) {
-      return from > value.size() ? std::string_view() : value.substr(from - 1, to - from + 1);
-    };
-    const std::string_view parts[] = {part(7, 8), part(5, 6), part(3, 4)};
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (i > 0) date[n++] = '.';
-      for (char c : parts[i]) date[n++] = c;
-    }
+    std::memcpy(at, whole, 8);
+    return;
   }
-  put_left(at, std::string_view(date, sizeof date), n);
+  if (value.empty()) return;
+  const auto part = [&value](std::size_t from, std::size_t to) {
+    return from > value.size() ? std::string_view() : value.substr(from - 1, to - from + 1);
+  };
+  const std::string_view parts[] = {part(7, 8), part(5, 6), part(3, 4)};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) *at++ = '.';
+    for (char c : parts[i]) *at++ = static_cast<unsigned char>(c);
+  }
 }
 
 void put_report(unsigned char* at, std::size_t width, std::string_view value) {
@@ -174,7 +172,7 @@ constexpr Column column_of(Field field) {
 template <Field F>
 struct At {
   static constexpr Column column = column_of(F);
-  static unsigned char* in(Line& line) { return line + column.offset; }
+  static unsigned char* in(Line line) { return line + column.offset; }
   static constexpr std::size_t width = column.width;
 };
 
@@ -202,10 +200,9 @@ unsigned build_line(const Record& record, char* out) {
   using Grid = At<Field::Gridsquare>;
   using QslReceived = At<Field::QslRcvd>;
   using QslSent = At<Field::QslSent>;
-  Line line;
+  const Line line = reinterpret_cast<unsigned char*>(out);
   const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));
-  for (std::size_t at = 0; at + 16 <= sizeof line; at += 16) blanks.store_first(16, line + at);
-  blanks.store_first(16, line + sizeof line - 16);
+  for (std::size_t at = 0; at < kLineLength; at += 16) blanks.store_first(16, line + at);
   // Left to right: see Line.
   put_date(Date::in(line), record[Field::QsoDate]);
   put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
@@ -220,7 +217,6 @@ unsigned build_line(const Record& record, char* out) {
   put_word(Grid::in(line), Grid::width, record[Field::Gridsquare]);
   *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
   *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
-  std::memcpy(out, line, kLineLength);
   // What the columns could not hold (the values are in the log's code page).
   const std::string_view call = record[Field::Call], name = record[Field::Name];
   if (call.empty()) notes |= kNoCall;
@@ -233,8 +229,9 @@ unsigned build_line(const Record& record, char* out) {
 }
 
 std::string build_line(const Record& record) {
-  std::string line(kLineLength, ' ');
+  std::string line(kLineLength + kLineSlack, ' ');
   build_line(record, line.data());
+  line.resize(kLineLength);
   return line;
 }
 

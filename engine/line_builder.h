@@ -29,7 +29,12 @@ inline constexpr Column kColumns[] = {
     {Field::Qth, 57, 15},      {Field::Gridsquare, 73, 6}, {Field::QslRcvd, 80, 1}, {Field::QslSent, 82, 1},
 };
 
-/// Writes the log line of `record` into `line`, exactly kLineLength bytes.
+/// How many bytes past the line build_line() may write (what they hold then
+/// means nothing): the columns are written sixteen bytes at a time.
+inline constexpr std::size_t kLineSlack = 16;
+
+/// Writes the log line of `record` into `line`, exactly kLineLength bytes;
+/// the kLineSlack bytes after them must be there to be written over.
 /// Every field fills its own columns; a missing one leaves them blank.
 /// Returns what the line may hold wrong (Note bits), the reader's included.
 unsigned build_line(const Record& record, char* line);
