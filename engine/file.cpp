@@ -19,6 +19,14 @@ namespace {
 
 constexpr unsigned char kCtrlZ = 26;
 
+// A buffer of `size` bytes, its pages had at once: it is written soon and whole.
+template <typename Byte>
+std::unique_ptr<Byte[]> new_buffer(std::size_t size) {
+  auto buffer = std::make_unique_for_overwrite<Byte[]>(size);
+  platform::prepare_memory(buffer.get(), size);
+  return buffer;
+}
+
 }  // namespace
 
 bool regular_file_exists(const std::string& path) {
@@ -50,8 +58,10 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
   size_ = opened.size;
   end_ = size_;
   identity_ = opened.identity;
-  // Spare bytes past the end, so that short names can be read a word at a time.
-  buffer_ = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
+  // Spare bytes past the end, so that short names can be read a word at a
+  // time (read_block() fills them); the rest is read into before it is used.
+  buffer_ = new_buffer<unsigned char>(capacity_ + kReadAhead);
+  std::memset(buffer_.get(), 0, kReadAhead);  // what an empty chunk at the start lets be read
 }
 
 InputFile::~InputFile() {
@@ -109,7 +119,7 @@ void InputFile::read_ahead() {
       continue;
     }
     if (at >= end_) return;
-    if (!ahead.data) ahead.data = std::make_unique<unsigned char[]>(capacity_ + kReadAhead);
+    if (!ahead.data) ahead.data = new_buffer<unsigned char>(capacity_ + kReadAhead);
     ahead.position = at;
     ahead.bytes = 0;
     ahead.error = 0;
@@ -220,8 +230,12 @@ std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, b
   return length;
 }
 
+// The kReadAhead bytes after what was read are made zero: they may be read,
+// and so they hold something defined.
 std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const {
-  return platform::read_at(file_.get(), into, capacity_, position, error);
+  const std::int64_t bytes = platform::read_at(file_.get(), into, capacity_, position, error);
+  std::memset(into + std::max<std::int64_t>(bytes, 0), 0, kReadAhead);
+  return bytes;
 }
 
 void InputFile::check_buffer() {
@@ -298,7 +312,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
   if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_.path, file); error != 0)
     throw_io_error("Nie można utworzyć pliku " + quoted(path), error);
   file_ = platform::OwnedFile(file);  // owned, and so closed and removed, before anything can fail
-  buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  buffer_ = new_buffer<char>(capacity_);
 }
 
 AtomicOutputFile::~AtomicOutputFile() { discard(); }
@@ -348,7 +362,7 @@ void AtomicOutputFile::flush_buffer() {
   finish_writing();
   if (used_ == 0) return;
   std::swap(buffer_, spare_);
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  if (!buffer_) buffer_ = new_buffer<char>(capacity_);
   const std::size_t size = used_;
   const std::uint64_t at = written_;
   written_ += size;

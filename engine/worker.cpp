@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform.h"
+
 namespace engine {
 
 Worker::~Worker() {
@@ -30,7 +32,14 @@ std::uint64_t Worker::start(std::function<void()> job) {
     return ticket;
   }
   try {
-    thread_ = std::thread([this] { serve(); });
+    // Off the processor of the thread that starts the jobs (the converting
+    // one), which would otherwise lose it to this thread as often as it
+    // wakes it up, where the system keeps a woken thread on the waker's.
+    const int starter = platform::current_processor();
+    thread_ = std::thread([this, starter] {
+      platform::keep_off_processor(starter);
+      serve();
+    });
   } catch (const std::system_error&) {  // no thread to be had: the job runs here
     std::function<void()> here;
     {
@@ -61,6 +70,7 @@ bool Worker::idle() {
 }
 
 void Worker::serve() {
+  if (priority_ == Priority::Background) platform::lower_thread_priority();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });

@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/io_error.h"
+#include "engine/platform.h"
 #include "tests/test_support.h"
 
 // Arrays larger than this cannot be had in this program: a test sets it to
@@ -185,6 +186,18 @@ TEST(AtomicOutputFileTest, NothingIsLeftUnlessCommitted) {
   output.commit();
   EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "new");
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
+}
+
+// Asking for a buffer's pages at once changes nothing it holds: not the
+// bytes written before, nor those around it, at any alignment or size.
+TEST(FileTest, PreparedMemoryKeepsWhatItHolds) {
+  std::vector<unsigned char> memory(5 * 4096 + 100);
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<unsigned char>(i * 7 + 1);
+  const std::vector<unsigned char> before = memory;
+  for (const auto& [from, size] : {std::pair<std::size_t, std::size_t>{0, memory.size()}, {1, 3 * 4096}, {4000, 200},
+                                  {4096, 4096}, {17, 0}})
+    engine::platform::prepare_memory(memory.data() + from, size);
+  EXPECT_EQ(memory, before);
 }
 
 TEST(FileTest, FolderOfAPath) {
