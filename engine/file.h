@@ -245,7 +245,7 @@ class AtomicOutputFile {
   std::uint64_t synced_ = 0;  // bytes a sync has been started for
   platform::ErrorCode sync_error_ = 0;  // what the first failed sync left
   Worker worker_;             // the workers last: they end before what their jobs use
-  Worker syncer_{Worker::Priority::Background};
+  Worker syncer_;
 };
 
 /// Where the file name in `path` begins: after its last "/" (on Windows also "\\").

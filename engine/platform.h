@@ -117,21 +117,6 @@ ErrorCode make_empty(FileHandle file);
 
 ErrorCode close_file(FileHandle file);
 
-/// The processor the calling thread runs on now, or -1 where the system does
-/// not tell.
-int current_processor() noexcept;
-
-/// Keeps the calling thread off `processor` (from current_processor()), so
-/// that it never takes that processor from the thread that runs there, when
-/// it has others to run on (Linux; elsewhere, and on a machine of one
-/// processor, nothing happens).
-void keep_off_processor(int processor) noexcept;
-
-/// Puts the calling thread after every other one of the process and the
-/// machine: it runs on what time they leave (Linux), or at the lowest
-/// priority (Windows).
-void lower_thread_priority() noexcept;
-
 /// Has the system give the pages of `size` bytes at `data` (new memory,
 /// about to be written) at once, instead of one page fault at a time as they
 /// are first written, which on some machines costs more than the writing. A

@@ -4,7 +4,6 @@
 #include "engine/platform.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,34 +150,6 @@ ErrorCode sync_folder(const std::string& folder) {
   if (error == EINVAL || error == ENOTSUP) error = 0;  // a filesystem that cannot sync a folder
   ::close(fd);
   return error;
-}
-
-int current_processor() noexcept {
-#if defined(__linux__)
-  return ::sched_getcpu();
-#else
-  return -1;
-#endif
-}
-
-void keep_off_processor(int processor) noexcept {
-#if defined(__linux__)
-  if (processor < 0 || processor >= CPU_SETSIZE) return;
-  cpu_set_t allowed;
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-  if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return;
-  CPU_CLR(processor, &allowed);
-  ::sched_setaffinity(0, sizeof allowed, &allowed);  // a refusal leaves it where it may run
-#else
-  (void)processor;
-#endif
-}
-
-void lower_thread_priority() noexcept {
-#if defined(__linux__)
-  const sched_param none{};
-  ::sched_setscheduler(0, SCHED_IDLE, &none);  // 0: this thread alone; a refusal leaves it as it was
-#endif
 }
 
 void prepare_memory(void* data, std::size_t size) noexcept {

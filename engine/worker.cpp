@@ -5,8 +5,6 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/platform.h"
-
 namespace engine {
 
 Worker::~Worker() {
@@ -32,14 +30,7 @@ std::uint64_t Worker::start(std::function<void()> job) {
     return ticket;
   }
   try {
-    // Off the processor of the thread that starts the jobs (the converting
-    // one), which would otherwise lose it to this thread as often as it
-    // wakes it up, where the system keeps a woken thread on the waker's.
-    const int starter = platform::current_processor();
-    thread_ = std::thread([this, starter] {
-      platform::keep_off_processor(starter);
-      serve();
-    });
+    thread_ = std::thread([this] { serve(); });
   } catch (const std::system_error&) {  // no thread to be had: the job runs here
     std::function<void()> here;
     {
@@ -70,7 +61,6 @@ bool Worker::idle() {
 }
 
 void Worker::serve() {
-  if (priority_ == Priority::Background) platform::lower_thread_priority();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });

@@ -18,13 +18,7 @@ namespace engine {
 /// the worker, once every job is done.
 class Worker {
  public:
-  /// How the thread stands against the others: like any (Normal), or after
-  /// them (Background: for work nobody waits for, such as putting written
-  /// blocks on the disk early, which must not take the converting thread's
-  /// processor when it wakes).
-  enum class Priority { Normal, Background };
-
-  explicit Worker(Priority priority = Priority::Normal) : priority_(priority) {}
+  Worker() = default;
   ~Worker();
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
@@ -50,7 +44,6 @@ class Worker {
   std::uint64_t started_ = 0;  // jobs started so far
   std::uint64_t done_ = 0;     // jobs done so far
   bool stopping_ = false;
-  Priority priority_;
   std::thread thread_;
 };
 
