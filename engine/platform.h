@@ -117,6 +117,16 @@ ErrorCode make_empty(FileHandle file);
 
 ErrorCode close_file(FileHandle file);
 
+/// The processor the calling thread runs on now, or -1 where the system does
+/// not tell.
+int current_processor() noexcept;
+
+/// Moves the calling thread off `processor` (from current_processor()) and
+/// keeps it off, onto any other it could run on when this was first called
+/// in it; nothing happens when there is no other, or where the system has no
+/// such call. Called again with another processor, it may go back.
+void keep_off_processor(int processor) noexcept;
+
 /// Has the system give the pages of `size` bytes at `data` (new memory,
 /// about to be written) at once, instead of one page fault at a time as they
 /// are first written, which on some machines costs more than the writing. A

@@ -4,6 +4,7 @@
 #include "engine/platform.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +151,30 @@ ErrorCode sync_folder(const std::string& folder) {
   if (error == EINVAL || error == ENOTSUP) error = 0;  // a filesystem that cannot sync a folder
   ::close(fd);
   return error;
+}
+
+int current_processor() noexcept {
+#if defined(__linux__)
+  return ::sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+void keep_off_processor(int processor) noexcept {
+#if defined(__linux__)
+  // The processors the thread was allowed at first.
+  thread_local cpu_set_t allowed;
+  thread_local bool known = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  if (!known || processor < 0 || processor >= CPU_SETSIZE || !CPU_ISSET(processor, &allowed) ||
+      CPU_COUNT(&allowed) < 2)
+    return;
+  cpu_set_t others = allowed;
+  CPU_CLR(processor, &others);
+  ::sched_setaffinity(0, sizeof others, &others);  // a refusal leaves it where it may run
+#else
+  (void)processor;
+#endif
 }
 
 void prepare_memory(void* data, std::size_t size) noexcept {

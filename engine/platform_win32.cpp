@@ -222,6 +222,10 @@ ErrorCode replace_file(const std::string& from, const std::string& to) {
 // MoveFileExW's MOVEFILE_WRITE_THROUGH returns once the new name is on the disk.
 ErrorCode sync_folder(const std::string&) { return 0; }
 
+// Windows moves a woken thread to an idle processor itself.
+int current_processor() noexcept { return -1; }
+void keep_off_processor(int) noexcept {}
+
 // Windows has no such call for new private memory: its pages come as they
 // are first written.
 void prepare_memory(void*, std::size_t) noexcept {}

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform.h"
+
 namespace engine {
 
 Worker::~Worker() {
@@ -19,6 +21,7 @@ Worker::~Worker() {
 }
 
 std::uint64_t Worker::start(std::function<void()> job) {
+  starter_processor_.store(platform::current_processor(), std::memory_order_relaxed);
   std::uint64_t ticket;
   {
     std::lock_guard lock(mutex_);
@@ -68,6 +71,13 @@ void Worker::serve() {
     std::function<void()> job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
+    // Where the system wakes a thread on the processor of the one that woke
+    // it, this one would take the starting thread's processor (it converts
+    // while this reads or writes beside it) as often as it gets a job: it
+    // moves to another.
+    if (const int starter = starter_processor_.load(std::memory_order_relaxed);
+        starter >= 0 && starter == platform::current_processor())
+      platform::keep_off_processor(starter);
     job();
     lock.lock();
     ++done_;

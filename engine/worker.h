@@ -3,6 +3,7 @@
 #ifndef TORVANE_ENGINE_WORKER_H
 #define TORVANE_ENGINE_WORKER_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,7 @@ class Worker {
   std::uint64_t started_ = 0;  // jobs started so far
   std::uint64_t done_ = 0;     // jobs done so far
   bool stopping_ = false;
+  std::atomic<int> starter_processor_{-1};  // where the thread that starts jobs ran last
   std::thread thread_;
 };
 

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -198,6 +200,42 @@ TEST(FileTest, PreparedMemoryKeepsWhatItHolds) {
                                   {4096, 4096}, {17, 0}})
     engine::platform::prepare_memory(memory.data() + from, size);
   EXPECT_EQ(memory, before);
+}
+
+// A worker that finds itself on the converting thread's processor moves to
+// another one, and stays off it; without another, it stays where it is.
+TEST(FileTest, AThreadKeptOffAProcessorRunsElsewhere) {
+  std::thread([] {
+    const int here = engine::platform::current_processor();
+#ifdef _WIN32
+    EXPECT_EQ(here, -1);  // Windows places woken threads itself
+    engine::platform::keep_off_processor(here);
+#else
+    ASSERT_GE(here, 0);
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    engine::platform::keep_off_processor(-1);  // no processor: nothing changes
+    engine::platform::keep_off_processor(CPU_SETSIZE);
+    cpu_set_t now;
+    ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+    EXPECT_TRUE(CPU_EQUAL(&now, &allowed));
+    engine::platform::keep_off_processor(here);
+    ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+    if (CPU_COUNT(&allowed) < 2) {
+      EXPECT_TRUE(CPU_EQUAL(&now, &allowed));
+      return;
+    }
+    EXPECT_FALSE(CPU_ISSET(here, &now));
+    EXPECT_EQ(CPU_COUNT(&now), CPU_COUNT(&allowed) - 1);
+    EXPECT_NE(engine::platform::current_processor(), here);
+    // Off another one, it may go back to the first.
+    const int there = engine::platform::current_processor();
+    engine::platform::keep_off_processor(there);
+    ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+    EXPECT_TRUE(CPU_ISSET(here, &now));
+    EXPECT_FALSE(CPU_ISSET(there, &now));
+#endif
+  }).join();
 }
 
 TEST(FileTest, FolderOfAPath) {
