@@ -174,7 +174,6 @@ std::uint64_t AdifReader::next_lt(std::uint64_t from) {
   }
 }
 
-
 bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
   enum class State { Name, Length, Type } state = State::Name;
   unsigned char name[16] = {};

@@ -56,7 +56,6 @@ void append_field(std::string_view name, std::string_view value, std::string& ou
   *p = ' ';
 }
 
-
 // One record's fields, written as they come; the notes they raise.
 class RecordWriter {
  public:
