@@ -89,7 +89,15 @@ static_assert(!kNameTable.collision, "two known names share a slot: choose anoth
   return same ? known.id : kUnknown;
 }
 
-bool is_boundary_byte(unsigned char b) { return b == '<' || b <= ' '; }
+// The bytes that may follow a field's data: "<", a blank or a control byte.
+constexpr std::array<bool, 256> kBoundaryBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (unsigned b = 0; b <= ' '; ++b) bytes[b] = true;
+  bytes['<'] = true;
+  return bytes;
+}();
+
+bool is_boundary_byte(unsigned char b) { return kBoundaryBytes[b]; }
 
 // True when none of the `size` bytes at `p` needs normalizing; 16 bytes may
 // be read from any position up to `p + size`.
@@ -135,7 +143,7 @@ inline bool AdifReader::end_mark(int id, Record& record, RecordState& state) {
   state.tag_index = 0;
   if (id == kEndOfRecord && state.any_field) return true;
   record.clear();
-  state.seen = 0;
+  state.seen = RecordState::kNoField;
   state.any_field = false;
   return false;
 }
@@ -146,8 +154,9 @@ inline bool AdifReader::end_mark(int id, Record& record, RecordState& state) {
 inline bool AdifReader::take_field(int id, std::uint64_t tag_at, Record& record, RecordState& state) {
   if (!state.any_field) record.start = tag_at;
   state.any_field = true;
-  if (static_cast<unsigned>(id) >= kFieldCount || (state.seen & (1u << id)) != 0) return false;
-  state.seen |= 1u << id;
+  const std::uint32_t bit = std::uint32_t{1} << (static_cast<unsigned>(id) & 31);  // kUnknown's is set
+  if ((state.seen & bit) != 0) return false;
+  state.seen |= bit;
   return true;
 }
 
@@ -316,38 +325,42 @@ void AdifReader::finish(Record& record, std::string& value, bool trim) {
 // type, a length that does not fit) is left at `position_` for the general
 // reading in read_record(). Both follow the same rules: end_mark(),
 // take_field(), add_digit() and trim().
-AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, RecordState& state_in) {
+AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, RecordState& state_in) {
   RecordState state = state_in;  // kept here while reading, so that it stays out of memory
   const InputFile::Chunk chunk = input_.at(position_);
   const unsigned char* const base = chunk.data;
   const unsigned char* const limit = base + chunk.size;  // 16 bytes past it may be read
+  const std::uint64_t base_position = position_;
+  KnownTag* const known_tags = known_tags_.data();
   const unsigned char* p = base;
-  enum class Step { Next, Record, Exhausted, General };
-  // One tag at `p` (or the text before it), with its data: how reading goes on.
-  const auto one_tag = [&]() __attribute__((always_inline)) -> Step {
+  BufferStop stop = BufferStop::Exhausted;  // the buffer read to its end
+  // A round: one tag at `p` (or the text before it), with its data.
+  while (p < limit) {
     if (*p != '<' && (p + 1 >= limit || *++p != '<')) {  // mostly one blank before the next tag
       p = static_cast<const unsigned char*>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
       if (p == nullptr) {
         p = limit;
-        return Step::Exhausted;
+        break;
       }
     }
     // The name: up to the first ":", "<" or ">".
     const unsigned char* const name = p + 1;
     const Block16 head(name);
-    const unsigned closes = head.where('>');
-    const unsigned colons = head.where(':');
     const unsigned char* q;  // where the name stops, at its ":" or ">"
     int id = kUnknown;
     // Mostly a record's tags come in the order of the record before: the
     // name is the one seen at this place then.
-    KnownTag& known = known_tags_[state.tag_index++ % kKnownTags];
+    KnownTag& known = known_tags[state.tag_index++ % kKnownTags];
     if ((head.same_as(known.bytes) & known.mask) == known.mask) {
       q = name + known.size;
       id = known.id;
-    } else if (const unsigned stops = colons | closes | head.where('<'); stops != 0) {
+    } else if (const unsigned closes = head.where('>'), colons = head.where(':'), stops = colons | closes | head.where('<');
+               stops != 0) {
       const unsigned size = lowest_bit(stops);
-      if (size == 0 || (((colons | closes) >> size) & 1) == 0) return Step::General;  // text, as the general reading finds
+      if (size == 0 || (((colons | closes) >> size) & 1) == 0) {  // text, as the general reading finds
+        stop = BufferStop::General;
+        break;
+      }
       q = name + size;
       id = size <= kLongestName ? identify(head, size) : kUnknown;
       known = {head, Block16::first(size + 1), size, id};
@@ -357,16 +370,39 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, RecordState& s
           q += lowest_bit(more_stops);
           break;
         }
-      if (q >= limit || *q == '<') return Step::General;
+      if (q < limit && *q == '<') {
+        stop = BufferStop::General;
+        break;
+      }
     }
-    if (q >= limit) return Step::General;  // cut by the buffer's end
+    if (q >= limit) {  // cut by the buffer's end
+      stop = BufferStop::General;
+      break;
+    }
+    const bool mark = id == kEndOfRecord || id == kEndOfHeader;
     if (*q == '>') {
       p = q + 1;
-      if (id == kEndOfRecord || id == kEndOfHeader) return end_mark(id, record, state) ? Step::Record : Step::Next;
-      return Step::Next;
+      if (mark && end_mark(id, record, state)) {
+        // A record whose encoding is settled (see next()) goes on from here,
+        // unless read_all() has a restart to tell first.
+        if (sink_.take == nullptr || utf8_on_trial_ || restarted_ ||
+            (encoding_ == Encoding::Undecided && high_value_)) {
+          stop = BufferStop::Record;
+          break;
+        }
+        position_ = base_position + static_cast<std::uint64_t>(p - base);
+        sink_.take(sink_.context, record);
+        record.clear();
+        state = RecordState{};
+      }
+      continue;
     }
-    if (id == kEndOfRecord || id == kEndOfHeader) return Step::General;  // a mark with a length: as the general reading has it
+    if (mark) {  // a mark with a length: as the general reading has it
+      stop = BufferStop::General;
+      break;
+    }
     // ":" and the length's digits, then ">" (a type goes the general way).
+    // The data must end inside the buffer.
     std::uint64_t length = 0;
     const unsigned char* data;
     const unsigned first = q[1] - '0', second = q[2] - '0';  // q[3] may be read: q is before `limit`
@@ -376,19 +412,37 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, RecordState& s
       // at once, without a branch on which (the next tag waits for this).
       length = first + ((first * 9 + second) & (0u - two));  // first * 10 + second when two
       data = q + 3 + two;
+      if (data + length >= limit) {  // (data is at most 4 bytes past q)
+        stop = BufferStop::General;
+        break;
+      }
     } else {
       const unsigned char* const digits = ++q;
       for (; q < limit && is_digit(*q); ++q) add_digit(length, *q);
-      if (q >= limit || *q != '>' || q == digits) return Step::General;
+      if (q >= limit || *q != '>' || q == digits || length >= static_cast<std::uint64_t>(limit - (q + 1))) {
+        stop = BufferStop::General;
+        break;
+      }
       data = q + 1;
     }
-    // The data must end inside the buffer, right before a blank or a "<".
-    if (data > limit || length >= static_cast<std::uint64_t>(limit - data)) return Step::General;
+    // The data ends right before a blank or a "<".
     const unsigned char* const data_end = data + length;
-    if (!is_boundary_byte(*data_end)) return Step::General;
+    if (!is_boundary_byte(*data_end)) {
+      stop = BufferStop::General;
+      break;
+    }
     p = data_end;
-    if (!take_field(id, position_ + static_cast<std::uint64_t>(name - 1 - base), record, state)) return Step::Next;
+    if (!take_field(id, base_position + static_cast<std::uint64_t>(name - 1 - base), record, state)) continue;
     const auto field = static_cast<std::size_t>(id);
+    if (length - 1 < 16) {
+      // Mostly the data is its value as it stands: 1 to 16 plain bytes, no
+      // blank at either end (so that trim() leaves them as they are).
+      const Block16 bytes(data);
+      if ((~bytes.plain() & Block16::first(length)) == 0 && data[0] != ' ' && data[length - 1] != ' ') {
+        record.borrow(field, {reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)});
+        continue;
+      }
+    }
     const unsigned char* begin = data;
     const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
     trim(begin, end);
@@ -398,34 +452,24 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& record, RecordState& s
       const unsigned wanted = Block16::first(value.size());
       if ((~bytes.plain() & wanted) == 0) {
         record.borrow(field, value);
-        return Step::Next;
+        continue;
       }
       if ((bytes.high_bytes() & wanted) == 0) {  // a short ASCII value, made plain at once
         bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
-        return Step::Next;
+        continue;
       }
     } else if (is_plain(begin, value.size())) {
       record.borrow(field, value);
-      return Step::Next;
+      continue;
     }
     std::string& room = record.room(field);
     room.assign(value);
     finish(record, room, false);
     record.hold(field);
-    return Step::Next;
-  };
-  Step step = Step::Exhausted;
-  while (p < limit && (step = one_tag()) == Step::Next) {
   }
-  position_ += static_cast<std::uint64_t>(p - base);
+  position_ = base_position + static_cast<std::uint64_t>(p - base);
   state_in = state;
-  switch (step) {
-    case Step::Record: return BufferStop::Record;
-    case Step::Next:  // the buffer read to its end
-    case Step::Exhausted: return BufferStop::Exhausted;
-    case Step::General: break;
-  }
-  return BufferStop::General;
+  return stop;
 }
 
 bool AdifReader::next(Record& record) {

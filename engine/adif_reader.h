@@ -46,6 +46,16 @@ class AdifReader {
   template <typename OnRecord, typename OnRestart>
   void read_all(OnRecord&& on_record, OnRestart&& on_restart) {
     Record record;
+    // Records the fast reading completes while the encoding cannot change
+    // go to `on_record` from there, without leaving it.
+    const auto hand_on = [&on_record](const Record& complete) { on_record(complete); };
+    sink_ = {&hand_on, [](const void* context, const Record& complete) {
+               (*static_cast<const decltype(hand_on)*>(context))(complete);
+             }};
+    struct Unset {
+      Sink& sink;
+      ~Unset() { sink = {}; }
+    } unset{sink_};
     for (;;) {
       const bool got = next(record);
       if (restarted_) {
@@ -66,15 +76,23 @@ class AdifReader {
 
   struct Tag;
   enum class BufferStop { Record, Exhausted, General };
+  // Where read_all() takes the records the fast reading hands on.
+  struct Sink {
+    const void* context = nullptr;
+    void (*take)(const void* context, const Record& record) = nullptr;
+  };
   /// What reading a record has found so far: the fields it holds, whether
   /// it has any, and the place in it of the next tag.
   struct RecordState {
-    std::uint32_t seen = 0;
+    /// A bit for each field the record has had; the bits of every other
+    /// name (and of kUnknown's, the highest) are always set.
+    static constexpr std::uint32_t kNoField = ~((std::uint32_t{1} << kFieldCount) - 1);
+    std::uint32_t seen = kNoField;
     bool any_field = false;
     std::uint32_t tag_index = 0;
   };
   bool read_record(Record& record);
-  BufferStop read_in_buffer(Record& record, RecordState& state);
+  BufferStop read_in_buffer(Record& __restrict__ record, RecordState& state);
   [[gnu::always_inline]] static bool end_mark(int id, Record& record, RecordState& state);
   [[gnu::always_inline]] static bool take_field(int id, std::uint64_t tag_at, Record& record, RecordState& state);
   bool parse_tag(std::uint64_t at, Tag& tag);
@@ -103,6 +121,7 @@ class AdifReader {
   bool high_value_ = false;  // a value held a byte of 128 or more
   bool restarted_ = false;
   bool utf8_on_trial_ = false;  // read as UTF-8 while no byte checked tells otherwise
+  Sink sink_;
   std::uint64_t position_ = 0;
 };
 

@@ -118,8 +118,18 @@ class InputFile {
   /// line of its own).
   static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
                                 bool ends_file, bool cr_before);
-  /// The line ends among `size` bytes at `data`.
+  /// The line ends among `size` bytes at `data` (which hold no Ctrl-Z).
   static std::uint64_t count_line_ends(const unsigned char* data, std::size_t size, bool cr_before);
+  // What one look over bytes finds: where the first Ctrl-Z stands (kNone
+  // when none does), and before it, whether a byte of 128 or more and how
+  // many line ends.
+  struct ByteScan {
+    std::size_t ctrl_z = kNone;
+    bool high = false;
+    std::uint64_t line_ends = 0;
+  };
+  /// `cr_before`: the byte before `data` is a CR.
+  static ByteScan scan_bytes(const unsigned char* data, std::size_t size, bool cr_before);
   /// How far into a block of `length` bytes checking gets with `check` (made
   /// while the content was still UTF-8 when `utf8`): to a Ctrl-Z, to a
   /// character cut by the block's end, or to its end.
