@@ -332,6 +332,8 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
   const unsigned char* const limit = base + chunk.size;  // 16 bytes past it may be read
   const std::uint64_t base_position = position_;
   KnownTag* const known_tags = known_tags_.data();
+  KnownTag* const last_known = known_tags + kKnownTags - 1;
+  KnownTag* known_at = known_tags + state.tag_index % kKnownTags;  // the next tag's place (state.tag_index)
   const unsigned char* p = base;
   BufferStop stop = BufferStop::Exhausted;  // the buffer read to its end
   // A round: one tag at `p` (or the text before it), with its data.
@@ -350,7 +352,8 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     int id = kUnknown;
     // Mostly a record's tags come in the order of the record before: the
     // name is the one seen at this place then.
-    KnownTag& known = known_tags[state.tag_index++ % kKnownTags];
+    KnownTag& known = *known_at;
+    known_at = known_at == last_known ? known_tags : known_at + 1;
     if ((head.same_as(known.bytes) & known.mask) == known.mask) {
       q = name + known.size;
       id = known.id;
@@ -382,6 +385,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     const bool mark = id == kEndOfRecord || id == kEndOfHeader;
     if (*q == '>') {
       p = q + 1;
+      if (mark) known_at = known_tags;  // (end_mark() starts the places again)
       if (mark && end_mark(id, record, state)) {
         // A record whose encoding is settled (see next()) goes on from here,
         // unless read_all() has a restart to tell first.
@@ -468,6 +472,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     record.hold(field);
   }
   position_ = base_position + static_cast<std::uint64_t>(p - base);
+  state.tag_index = static_cast<std::uint32_t>(known_at - known_tags);
   state_in = state;
   return stop;
 }

@@ -63,6 +63,13 @@ constexpr Band kAdifBands[] = {
     {"SUBMM", 300000 * kMHz, 7500000 * kMHz},
 };
 
+// The lowest edge of any band.
+constexpr std::uint64_t kLowestEdge = [] {
+  std::uint64_t lowest = ~std::uint64_t{0};
+  for (const Band& band : kAdifBands) lowest = band.low < lowest ? band.low : lowest;
+  return lowest;
+}();
+
 // The bands by a hash of their packed names: each has a slot of its own.
 constexpr std::uint64_t kBandHashFactor = 0x76e81aba2b32adefULL;
 constexpr std::size_t band_slot(std::uint64_t name) { return static_cast<std::size_t>((name * kBandHashFactor) >> 58); }
@@ -189,15 +196,16 @@ bool is_adif_band(std::string_view name) {
 
 bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out) {
   if (freq.empty() || band.empty()) return false;
-  const Band* known = find_band(band);
-  if (known == nullptr) return false;
   // Mostly the value is in MHz and far too small to be kHz or Hz of its band:
-  // its whole part tells that at once.
+  // its whole part tells that at once, for most of them below every band.
   std::uint64_t whole = 0;
   std::size_t digits = 0;
   for (unsigned digit; digits < freq.size() && digits < 8 && (digit = static_cast<unsigned char>(freq[digits]) - '0') < 10;
        ++digits)
     whole = whole * 10 + digit;
+  if (digits < 8 && (whole + 1) * 1000 <= kLowestEdge) return false;
+  const Band* known = find_band(band);
+  if (known == nullptr) return false;
   if (digits < 8 && (whole + 1) * 1000 <= known->low) return false;  // the whole part, below the band as kHz
   Number number;
   if (!parse_number(freq, number) || inside<1>(number, *known)) return false;

@@ -69,7 +69,7 @@ std::size_t short_word_size(std::string_view value) {
 }
 
 // What precedes the first space.
-std::string_view first_word(std::string_view value) {
+[[gnu::always_inline]] inline std::string_view first_word(std::string_view value) {
   std::size_t n = short_word_size(value);
   if (n == 16)
     while (n < value.size() && value[n] != ' ') ++n;
@@ -81,9 +81,13 @@ void put_left(unsigned char* at, std::string_view text, std::size_t n) {
   Block16(bytes_of(text)).store_first(n, at);
 }
 
-// Left-aligned: the first word, or its first `width` characters.
+// Left-aligned: the first word (of `word` characters, as short_word_size()
+// tells), or its first `width` characters.
+void put_word(unsigned char* at, std::size_t width, std::string_view value, std::size_t word) {
+  put_left(at, value, std::min(width, word));
+}
 void put_word(unsigned char* at, std::size_t width, std::string_view value) {
-  put_left(at, value, std::min(width, short_word_size(value)));
+  put_word(at, width, value, short_word_size(value));
 }
 
 // Right-aligned: the trailing characters, with "," made "." when `points`.
@@ -208,22 +212,23 @@ unsigned build_line(const Record& record, char* out) {
   put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
   unsigned notes = record.notes;
   put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band], notes);
-  put_word(Call::in(line), Call::width, record[Field::Call]);
+  const std::string_view call = record[Field::Call], name = record[Field::Name];
+  const std::size_t call_word = short_word_size(call), name_word = short_word_size(name);
+  put_word(Call::in(line), Call::width, call, call_word);
   *Mode::in(line) = static_cast<unsigned char>(mode_letter(record[Field::Mode]));
   put_report(Received::in(line), Received::width, record[Field::RstRcvd]);
   put_report(Sent::in(line), Sent::width, record[Field::RstSent]);
-  put_word(Name::in(line), Name::width, record[Field::Name]);
+  put_word(Name::in(line), Name::width, name, name_word);
   put_left(Qth::in(line), record[Field::Qth], std::min(Qth::width, record[Field::Qth].size()));
   put_word(Grid::in(line), Grid::width, record[Field::Gridsquare]);
   *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
   *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
   // What the columns could not hold (the values are in the log's code page).
-  const std::string_view call = record[Field::Call], name = record[Field::Name];
   if (call.empty()) notes |= kNoCall;
   if (record[Field::QsoDate].empty()) notes |= kNoDate;
   // (Up to 16 bytes, short_word_size() is the first word's size.)
-  if (call.size() > Call::width || short_word_size(call) < call.size()) notes |= kShortenedCall;
-  if (name.size() > Name::width || short_word_size(name) < name.size() || record[Field::Qth].size() > Qth::width)
+  if (call.size() > Call::width || call_word < call.size()) notes |= kShortenedCall;
+  if (name.size() > Name::width || name_word < name.size() || record[Field::Qth].size() > Qth::width)
     notes |= kShortenedNameOrQth;
   return notes;
 }
