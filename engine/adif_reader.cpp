@@ -438,12 +438,18 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     p = data_end;
     if (!take_field(id, base_position + static_cast<std::uint64_t>(name - 1 - base), record, state)) continue;
     const auto field = static_cast<std::size_t>(id);
-    if (length - 1 < 16) {
-      // Mostly the data is its value as it stands: 1 to 16 plain bytes, no
-      // blank at either end (so that trim() leaves them as they are).
+    if (length - 1 < 16 && data[0] > ' ' && data[length - 1] > ' ') {
+      // Mostly the data is its value as it stands, or but for the case of its
+      // letters: 1 to 16 bytes, neither end a blank or a control byte (so
+      // that trim() leaves them as they are).
       const Block16 bytes(data);
-      if ((~bytes.plain() & Block16::first(length)) == 0 && data[0] != ' ' && data[length - 1] != ' ') {
+      const unsigned wanted = Block16::first(length);
+      if ((~bytes.plain() & wanted) == 0) {
         record.borrow(field, {reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)});
+        continue;
+      }
+      if ((bytes.high_bytes() & wanted) == 0) {  // ASCII, made plain at once
+        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, static_cast<std::size_t>(length))));
         continue;
       }
     }
