@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <thread>
 
 #ifdef _WIN32
@@ -285,23 +287,45 @@ TEST(FileTest, FailedAllocationLeavesNoFileOpenAndNothingBehind) {
 namespace {
 
 // Far more blocks than the marks kept for finding lines: every line is still
-// found right, wherever it lies.
+// found right, wherever it lies; also with two-byte letters across the blocks'
+// edges (where checking stops before a cut letter and the next block goes on
+// from it), and up to a Ctrl-Z far in.
 TEST(InputFileTest, LinesAreFoundRightThroughManySmallBlocks) {
-  TempDir dir;
-  std::string text;
   const char* const ends[] = {"\n", "\r\n", "\r"};
-  for (int i = 0; text.size() < 2000000; ++i) text += std::string(static_cast<std::size_t>(i % 97), 'x') + ends[i % 3];
-  write_file(dir.file("a"), text);
-  engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
-  input.check_all();
-  std::uint64_t line = 1;
-  std::size_t next_probe = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (at == next_probe) {
-      ASSERT_EQ(input.line_of(at), line) << "at " << at;
-      next_probe += 99991;
+  std::string ascii, letters;
+  for (int i = 0; ascii.size() < 2000000; ++i) ascii += std::string(static_cast<std::size_t>(i % 97), 'x') + ends[i % 3];
+  for (int i = 0; letters.size() < 300000; ++i) {
+    for (int k = 0; k < i % 61; ++k) letters += (i + k) % 5 == 0 ? "\xc5\x82" : "y";
+    letters += ends[i % 3];
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t ctrl_z;  // where a Ctrl-Z goes in, or npos
+  } cases[] = {
+      {"plain text, a line end of each kind", ascii, std::string::npos},
+      {"two-byte letters across the edges", letters, std::string::npos},
+      {"a Ctrl-Z far in", letters, 250001},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string text = c.text;
+    if (c.ctrl_z != std::string::npos) text.insert(c.ctrl_z, "\x1a");
+    write_file(dir.file("a"), text);
+    engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
+    input.check_all();
+    const std::size_t content = std::min(text.size(), c.ctrl_z);
+    ASSERT_EQ(input.end(), content);
+    std::uint64_t line = 1;
+    for (std::size_t at = 0, next_probe = 0; at < content; ++at) {
+      if (at == next_probe) {
+        ASSERT_EQ(input.line_of(at), line) << "at " << at;
+        next_probe += 9973;
+      }
+      if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) ++line;
     }
-    if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) ++line;
+    EXPECT_EQ(input.line_of(content), line);
   }
 }
 
