@@ -324,7 +324,8 @@ void AdifReader::finish(Record& record, std::string& value, bool trim) {
 // its data crossing the buffer's end, text that only looks like a tag, a
 // type, a length that does not fit) is left at `position_` for the general
 // reading in read_record(). Both follow the same rules: end_mark(),
-// take_field(), add_digit() and trim().
+// take_field(), add_digit() and trim(). A record that ends here goes to
+// read_all()'s sink and reading goes on, where the encoding cannot change.
 AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, RecordState& state_in) {
   RecordState state = state_in;  // kept here while reading, so that it stays out of memory
   const InputFile::Chunk chunk = input_.at(position_);
