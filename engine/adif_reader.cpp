@@ -109,6 +109,22 @@ bool is_plain(const unsigned char* p, std::size_t size) {
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
+// A value of up to 16 bytes at `begin` (16 may be read) that needs at most its
+// letters upper-cased becomes field `field`'s: borrowed when it is plain,
+// upper-cased at once when it is ASCII. False for any other.
+[[gnu::always_inline]] inline bool take_short_value(Record& record, std::size_t field, const unsigned char* begin,
+                                                    std::size_t size) {
+  const Block16 bytes(begin);
+  const unsigned wanted = Block16::first(size);
+  if ((~bytes.plain() & wanted) == 0) {
+    record.borrow(field, {reinterpret_cast<const char*>(begin), size});
+    return true;
+  }
+  if ((bytes.high_bytes() & wanted) != 0) return false;
+  bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, size)));
+  return true;
+}
+
 // The rules of a record, the same for the fast and the general reading.
 
 // A digit more of a data length: too big a length for any number stays the
@@ -386,20 +402,19 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     const bool mark = id == kEndOfRecord || id == kEndOfHeader;
     if (*q == '>') {
       p = q + 1;
-      if (mark) known_at = known_tags;  // (end_mark() starts the places again)
-      if (mark && end_mark(id, record, state)) {
-        // A record whose encoding is settled (see next()) goes on from here,
-        // unless read_all() has a restart to tell first.
-        if (sink_.take == nullptr || utf8_on_trial_ || restarted_ ||
-            (encoding_ == Encoding::Undecided && high_value_)) {
-          stop = BufferStop::Record;
-          break;
-        }
-        position_ = base_position + static_cast<std::uint64_t>(p - base);
-        sink_.take(sink_.context, record);
-        record.clear();
-        state = RecordState{};
+      if (!mark) continue;
+      known_at = known_tags;  // (end_mark() starts the places again)
+      if (!end_mark(id, record, state)) continue;
+      // A record whose encoding is settled (see next()) goes on from here,
+      // unless read_all() has a restart to tell first.
+      if (sink_.take == nullptr || utf8_on_trial_ || restarted_ || (encoding_ == Encoding::Undecided && high_value_)) {
+        stop = BufferStop::Record;
+        break;
       }
+      position_ = base_position + static_cast<std::uint64_t>(p - base);
+      sink_.take(sink_.context, record);
+      record.clear();
+      state = RecordState{};
       continue;
     }
     if (mark) {  // a mark with a length: as the general reading has it
@@ -439,36 +454,17 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     p = data_end;
     if (!take_field(id, base_position + static_cast<std::uint64_t>(name - 1 - base), record, state)) continue;
     const auto field = static_cast<std::size_t>(id);
-    if (length - 1 < 16 && data[0] > ' ' && data[length - 1] > ' ') {
-      // Mostly the data is its value as it stands, or but for the case of its
-      // letters: 1 to 16 bytes, neither end a blank or a control byte (so
-      // that trim() leaves them as they are).
-      const Block16 bytes(data);
-      const unsigned wanted = Block16::first(length);
-      if ((~bytes.plain() & wanted) == 0) {
-        record.borrow(field, {reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)});
-        continue;
-      }
-      if ((bytes.high_bytes() & wanted) == 0) {  // ASCII, made plain at once
-        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, static_cast<std::size_t>(length))));
-        continue;
-      }
-    }
+    // Mostly 1 to 16 bytes whose ends are no blanks or control bytes, which
+    // trim() would leave as they are: no need to trim them.
+    if (length - 1 < 16 && data[0] > ' ' && data[length - 1] > ' ' &&
+        take_short_value(record, field, data, static_cast<std::size_t>(length)))
+      continue;
     const unsigned char* begin = data;
     const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
     trim(begin, end);
     const std::string_view value(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
     if (value.size() <= 16) {
-      const Block16 bytes(begin);
-      const unsigned wanted = Block16::first(value.size());
-      if ((~bytes.plain() & wanted) == 0) {
-        record.borrow(field, value);
-        continue;
-      }
-      if ((bytes.high_bytes() & wanted) == 0) {  // a short ASCII value, made plain at once
-        bytes.normalized(reinterpret_cast<unsigned char*>(record.fill(field, value.size())));
-        continue;
-      }
+      if (take_short_value(record, field, begin, value.size())) continue;
     } else if (is_plain(begin, value.size())) {
       record.borrow(field, value);
       continue;

@@ -86,9 +86,6 @@ void put_left(unsigned char* at, std::string_view text, std::size_t n) {
 void put_word(unsigned char* at, std::size_t width, std::string_view value, std::size_t word) {
   put_left(at, value, std::min(width, word));
 }
-void put_word(unsigned char* at, std::size_t width, std::string_view value) {
-  put_word(at, width, value, short_word_size(value));
-}
 
 // Right-aligned: the trailing characters, with "," made "." when `points`.
 void put_right(unsigned char* at, std::size_t width, std::string_view text, bool points = false) {
@@ -220,7 +217,7 @@ unsigned build_line(const Record& record, char* out) {
   put_report(Sent::in(line), Sent::width, record[Field::RstSent]);
   put_word(Name::in(line), Name::width, name, name_word);
   put_left(Qth::in(line), record[Field::Qth], std::min(Qth::width, record[Field::Qth].size()));
-  put_word(Grid::in(line), Grid::width, record[Field::Gridsquare]);
+  put_word(Grid::in(line), Grid::width, record[Field::Gridsquare], short_word_size(record[Field::Gridsquare]));
   *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
   *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
   // What the columns could not hold (the values are in the log's code page).
