@@ -7,37 +7,17 @@
 
 #include "engine/encoding.h"
 #include "engine/frequency.h"
-#include "engine/line_builder.h"
+#include "engine/log_layout.h"
 #include "front/version.h"
 
 namespace engine {
 namespace {
 
-// Columns from 0, as the log's line has them.
-struct Span {
-  std::size_t offset, width;
-};
-constexpr Span kDate{0, 8}, kTime{9, 4}, kFreq{14, 9}, kCall{24, 11}, kMode{36, 1}, kRstRcvd{38, 3},
-    kRstSent{42, 3}, kName{46, 10}, kQth{57, 15}, kGrid{73, 6}, kQslRcvd{80, 1}, kQslSent{82, 1};
-
-struct ModeName {
-  char letter;
-  std::string_view mode;
-};
-constexpr ModeName kModeNames[] = {{'C', "CW"}, {'R', "RTTY"}, {'F', "FM"}, {'M', "AM"},
-                                   {'P', "PKT"}, {'O', "TOR"},  {'S', "SSB"}};
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
 
-// A column's text: cut out, without spaces at either end.
-std::string_view cut(std::string_view columns, Span span) {
-  const char* begin = columns.data() + span.offset;
-  const char* end = begin + span.width;
-  while (begin < end && *begin == ' ') ++begin;
-  while (end > begin && end[-1] == ' ') --end;
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
+// A field's name in ADIF.
+constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
 
 // "<NAME:LEN>VALUE ", LEN in bytes.
 void append_field(std::string_view name, std::string_view value, std::string& out) {
@@ -175,63 +155,56 @@ std::string adif_header(std::string_view source_name, std::string_view timestamp
 unsigned write_adif_record(std::string_view columns, bool utf8, int current_year, std::string& out) {
   RecordWriter record(utf8, out);
 
-  const std::string_view date = cut(columns, kDate);
+  const std::string_view date = column_text(columns, Field::QsoDate);
   char adif[8];
   if (adif_date(date, current_year, adif)) {
-    record.plain("QSO_DATE", {adif, 8});
+    record.plain(name_of(Field::QsoDate), {adif, 8});
   } else {
     record.notes |= kNoDateWritten;
     if (!date.empty()) record.kept("DATE", date);
   }
 
-  const std::string_view time = cut(columns, kTime);
+  const std::string_view time = column_text(columns, Field::TimeOn);
   if (adif_time(time)) {
-    record.plain("TIME_ON", time);
+    record.plain(name_of(Field::TimeOn), time);
   } else if (!time.empty()) {
     record.kept("TIME", time);
   }
 
-  const std::string_view freq = cut(columns, kFreq);
+  const std::string_view freq = column_text(columns, Field::Freq);
   if (!freq.empty()) {
     if (const std::string_view band = band_of_log_text(freq); !band.empty()) {
-      record.plain("BAND", band);  // the log cannot tell a band's own text from a frequency
+      record.plain(name_of(Field::Band), band);  // the log cannot tell a band's own text from a frequency
     } else if (plain_number(freq)) {
-      record.plain("FREQ", freq);
-      if (const std::string_view holding = adif_band_holding(freq); !holding.empty()) record.plain("BAND", holding);
+      record.plain(name_of(Field::Freq), freq);
+      if (const std::string_view holding = adif_band_holding(freq); !holding.empty()) record.plain(name_of(Field::Band), holding);
     } else if (is_adif_band(freq)) {
-      record.plain("BAND", freq);
+      record.plain(name_of(Field::Band), freq);
     } else {
       record.kept("FREQ", freq);
     }
   }
 
-  const std::string_view call = cut(columns, kCall);
+  const std::string_view call = column_text(columns, Field::Call);
   if (call.empty()) record.notes |= kNoCallWritten;
-  else record.text("CALL", call);
+  else record.text(name_of(Field::Call), call);
 
-  if (const std::string_view mode = cut(columns, kMode); !mode.empty()) {
-    std::string_view name;
-    for (const ModeName& m : kModeNames)
-      if (mode[0] == m.letter) name = m.mode;
-    if (name.empty()) {
+  if (const std::string_view mode = column_text(columns, Field::Mode); !mode.empty()) {
+    if (const std::string_view name = mode_of_letter(mode[0]); name.empty()) {
       record.kept("MODE", mode);
     } else {
-      record.plain("MODE", name);
-      if (mode[0] == 'S') record.notes |= kModeSAsSsb;
+      record.plain(name_of(Field::Mode), name);
+      if (mode[0] == kOtherMode.letter) record.notes |= kModeSAsSsb;
     }
   }
 
-  const struct {
-    std::string_view name;
-    Span span;
-  } texts[] = {{"RST_RCVD", kRstRcvd}, {"RST_SENT", kRstSent}, {"NAME", kName}, {"QTH", kQth}, {"GRIDSQUARE", kGrid}};
-  for (const auto& [name, span] : texts)
-    if (const std::string_view value = cut(columns, span); !value.empty()) record.text(name, value);
+  for (const Field field : {Field::RstRcvd, Field::RstSent, Field::Name, Field::Qth, Field::Gridsquare})
+    if (const std::string_view value = column_text(columns, field); !value.empty()) record.text(name_of(field), value);
 
-  for (const auto& [name, span] : {std::pair<std::string_view, Span>{"QSL_RCVD", kQslRcvd}, {"QSL_SENT", kQslSent}}) {
-    const std::string_view flag = cut(columns, span);
-    if (flag == "Y") record.plain(name, flag);
-    else if (!flag.empty()) record.kept(name, flag);
+  for (const Field field : {Field::QslRcvd, Field::QslSent}) {
+    const std::string_view flag = column_text(columns, field);
+    if (flag == "Y") record.plain(name_of(field), flag);
+    else if (!flag.empty()) record.kept(name_of(field), flag);
   }
 
   out += "<EOR>\r\n";

@@ -3,8 +3,10 @@
 #include "engine/line_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "engine/block16.h"
 #include "engine/encoding.h"
@@ -27,39 +29,31 @@ const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<c
 struct PaddedText {
   char bytes[16];
   std::size_t size;
+  constexpr PaddedText() : bytes{}, size(0) {}
   constexpr PaddedText(std::string_view text) : bytes{}, size(text.size()) {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
   }
   std::string_view view() const { return {bytes, size}; }
 };
 
-struct BandEdge {
-  std::string_view band;
-  PaddedText text;
-};
+// The log's band texts, each with room to be read 16 bytes at once.
+constexpr auto kPaddedBandTexts = [] {
+  std::array<PaddedText, std::size(kBandTexts)> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = PaddedText(kBandTexts[i].text);
+  return texts;
+}();
 
-// The bands the log writes as a text of its own when a record has no FREQ:
-// each band's lower edge as the log's program knows it, which for 17M, 12M,
-// 70CM and 23CM is not ADIF's edge (frequency.cpp has those).
-constexpr BandEdge kLogBandTexts[] = {
-    {"160M", {"    1.800"}}, {"80M", {"    3.500"}}, {"40M", {"    7.000"}}, {"30M", {"   10.100"}},
-    {"20M", {"   14.000"}},  {"17M", {"   18.000"}}, {"15M", {"   21.000"}}, {"12M", {"   24.500"}},
-    {"10M", {"   28.000"}},  {"6M", {"   50.000"}},  {"2M", {"  144.000"}},  {"70CM", {"  430.000"}},
-    {"23CM", {" 1200.000"}},
-};
-
-// A mode's name (packed) and its letter in the log.
+// The modes the log has a letter for, by their names packed.
 struct ModeCode {
   std::uint64_t word;
   char letter;
 };
 
-constexpr ModeCode kModes[] = {
-    {packed("CW"), 'C'}, {packed("RTTY"), 'R'}, {packed("FM"), 'F'},
-    {packed("AM"), 'M'}, {packed("PKT"), 'P'},  {packed("TOR"), 'O'},
-};
-
-constexpr char kOtherMode = 'S';
+constexpr auto kModes = [] {
+  std::array<ModeCode, std::size(kModeLetters)> modes{};
+  for (std::size_t i = 0; i < modes.size(); ++i) modes[i] = {packed(kModeLetters[i].mode), kModeLetters[i].letter};
+  return modes;
+}();
 
 // The size of the first word (what precedes the first space), counted up to
 // 16: 16 means at least that.
@@ -146,29 +140,22 @@ void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, 
     return;
   }
   const std::string_view value = first_word(band);
-  for (const BandEdge& edge : kLogBandTexts)
-    if (edge.band == value) return put_right(at, width, edge.text.view());
+  for (std::size_t i = 0; i < std::size(kBandTexts); ++i)
+    if (kBandTexts[i].band == value) return put_right(at, width, kPaddedBandTexts[i].view());
   put_right(at, width, value);
 }
 
 char mode_letter(std::string_view mode) {
   const std::size_t size = short_word_size(mode);
-  if (size > 4) return kOtherMode;
+  if (size > 4) return kOtherMode.letter;
   // The word's bytes and nothing after them: equal only to a name of its size.
   const std::uint64_t word = packed_prefix(bytes_of(mode), size);
   for (const ModeCode& m : kModes)
     if (m.word == word) return m.letter;
-  return kOtherMode;
+  return kOtherMode.letter;
 }
 
 unsigned char yes_or_blank(std::string_view value) { return !value.empty() && value[0] == 'Y' ? 'Y' : ' '; }
-
-// Where a field stands in the line.
-constexpr Column column_of(Field field) {
-  for (const Column& column : kColumns)
-    if (column.field == field) return column;
-  throw "a field without columns";  // stops the compilation
-}
 
 template <Field F>
 struct At {
@@ -178,15 +165,6 @@ struct At {
 };
 
 }  // namespace
-
-std::string_view band_of_log_text(std::string_view text) {
-  for (const BandEdge& edge : kLogBandTexts) {
-    std::string_view written = edge.text.view();
-    written.remove_prefix(written.find_first_not_of(' '));
-    if (written == text) return edge.band;
-  }
-  return {};
-}
 
 unsigned build_line(const Record& record, char* out) {
   using Date = At<Field::QsoDate>;

@@ -10,13 +10,6 @@
 #include "engine/file.h"
 
 namespace engine {
-namespace {
-
-// The columns between the fields (from 0), and the five that close a line.
-constexpr std::size_t kSeparators[] = {8, 13, 23, 35, 37, 41, 45, 56, 72, 79, 81, 83, 84, 85, 86, 87};
-
-}  // namespace
-
 LogLine::Kind line_kind(std::string_view line, bool more) {
   if (!more && line.find_first_not_of(' ') == std::string_view::npos) return LogLine::Kind::Blank;
   if (more) return LogLine::Kind::NoLayout;

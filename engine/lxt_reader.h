@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/line_builder.h"
+#include "engine/log_layout.h"
 
 namespace engine {
 
