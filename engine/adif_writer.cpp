@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "engine/band_plan.h"
 #include "engine/encoding.h"
 #include "engine/frequency.h"
 #include "engine/log_layout.h"
@@ -157,8 +159,10 @@ unsigned write_adif_record(std::string_view columns, bool utf8, int current_year
 
   const std::string_view date = column_text(columns, Field::QsoDate);
   char adif[8];
+  std::uint32_t day = 0;  // YYYYMMDD of a real day
   if (adif_date(date, current_year, adif)) {
     record.plain(name_of(Field::QsoDate), {adif, 8});
+    for (const char digit : adif) day = day * 10 + static_cast<std::uint32_t>(digit - '0');
   } else {
     record.notes |= kNoDateWritten;
     if (!date.empty()) record.kept("DATE", date);
@@ -172,25 +176,42 @@ unsigned write_adif_record(std::string_view columns, bool utf8, int current_year
   }
 
   const std::string_view freq = column_text(columns, Field::Freq);
+  std::uint64_t hz = 0;  // the frequency, where the columns give one
   if (!freq.empty()) {
     if (const std::string_view band = band_of_log_text(freq); !band.empty()) {
       record.plain(name_of(Field::Band), band);  // the log cannot tell a band's own text from a frequency
     } else if (plain_number(freq)) {
       record.plain(name_of(Field::Freq), freq);
-      if (const std::string_view holding = adif_band_holding(freq); !holding.empty()) record.plain(name_of(Field::Band), holding);
+      if (const std::string_view holding = adif_band_holding(freq); !holding.empty())
+        record.plain(name_of(Field::Band), holding);
+      // Only kHz tell a segment or a window: a frequency of fewer decimals
+      // ("14", "7.07") tells no more than its band.
+      if (const std::size_t point = freq.find('.'); point == std::string_view::npos || freq.size() - point < 4 ||
+                                                    !hz_of_mhz(freq, hz))
+        hz = 0;
     } else if (is_adif_band(freq)) {
       record.plain(name_of(Field::Band), freq);
     } else {
       record.kept("FREQ", freq);
     }
   }
+  if (hz != 0 && on_satellite_sub_band(hz)) record.notes |= kSatelliteSubBand;
 
   const std::string_view call = column_text(columns, Field::Call);
   if (call.empty()) record.notes |= kNoCallWritten;
   else record.text(name_of(Field::Call), call);
 
   if (const std::string_view mode = column_text(columns, Field::Mode); !mode.empty()) {
-    if (const std::string_view name = mode_of_letter(mode[0]); name.empty()) {
+    const std::optional<DataMode> data =
+        mode[0] == kOtherMode.letter && hz != 0 ? data_mode_of_s(hz, day) : std::nullopt;
+    if (data) {
+      // What the S stood for, as its frequency tells; the letter kept.
+      const AdifMode& adif_mode = kDataModes[static_cast<std::size_t>(*data)];
+      record.plain(name_of(Field::Mode), adif_mode.mode);
+      if (!adif_mode.submode.empty()) record.plain("SUBMODE", adif_mode.submode);
+      record.plain("APP_TORVANE_MODE", mode);
+      record.notes |= mode_s_as(*data);
+    } else if (const std::string_view name = mode_of_letter(mode[0]); name.empty()) {
       record.kept("MODE", mode);
     } else {
       record.plain(name_of(Field::Mode), name);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/band_plan.h"
+
 namespace engine {
 
 /// What the way back tells of a log beside its summary: the lines it left
@@ -19,15 +21,21 @@ enum AdifNote : unsigned {
   kNoDateWritten = 1u << 2,     // no QSO_DATE
   kNoCallWritten = 1u << 3,     // no CALL
   kModeSAsSsb = 1u << 4,        // S, the letter of every mode the log has none for, written as SSB
-  kKeptInAppField = 1u << 5,    // a column's text that its field cannot take, kept in APP_TORVANE_...
-  kQuestionMarksWritten = 1u << 6,  // a byte that does not decode written as "?"
+  kModeSAsData = 1u << 5,       // S written as the data mode its frequency tells: a bit each, in DataMode's order
+  kLastModeSAsData = kModeSAsData << (kDataModeCount - 1),
+  kSatelliteSubBand = kLastModeSAsData << 1,  // on a satellite sub-band, written without PROP_MODE and SAT_NAME
+  kKeptInAppField = kSatelliteSubBand << 1,   // a column's text that its field cannot take, kept in APP_TORVANE_...
+  kQuestionMarksWritten = kKeptInAppField << 1,  // a byte that does not decode written as "?"
   kLastAdifNote = kQuestionMarksWritten,
 };
 inline constexpr std::size_t kAdifNoteCount = std::bit_width(static_cast<unsigned>(kLastAdifNote));
 /// The notes that count QSOs; those before them count lines left out.
 inline constexpr unsigned kQsoNotes = ~(kSkippedNoLayout | kSkippedBlank);
 
-static_assert(kAdifNoteCount <= 8, "room in the report for every note of the way back");
+/// The note of an S written as `mode`.
+constexpr unsigned mode_s_as(DataMode mode) { return kModeSAsData << static_cast<unsigned>(mode); }
+
+static_assert(kAdifNoteCount <= 16, "room in the report for every note of the way back");
 
 /// The ADIF version whose band table the way back uses.
 inline constexpr std::string_view kAdifVersion = "3.1.4";

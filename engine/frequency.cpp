@@ -188,6 +188,13 @@ std::string_view adif_band_holding(std::string_view mhz) {
   return {};
 }
 
+bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz) {
+  Number number;
+  if (mhz.find(',') != std::string_view::npos || !parse_number(mhz, number)) return false;
+  hz = number.micro;
+  return true;
+}
+
 bool is_adif_band(std::string_view name) {
   for (const Band& band : kAdifBands)
     if (band.text == name) return true;

@@ -4,6 +4,7 @@
 #define TORVANE_ENGINE_FREQUENCY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -30,6 +31,10 @@ bool frequency_from_other_unit(std::string_view freq, std::string_view band, Mhz
 /// `mhz`, a plain decimal number in MHz ("." its only point); empty when no
 /// band does or `mhz` is no such number.
 std::string_view adif_band_holding(std::string_view mhz);
+
+/// `mhz`, a plain decimal number in MHz ("." its only point), in Hz (digits
+/// past the sixth decimal cut); false for any other text.
+bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz);
 
 /// True when `name` is one of ADIF's band names, in upper case ("60M").
 bool is_adif_band(std::string_view name);

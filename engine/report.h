@@ -19,7 +19,7 @@ class InputFile;
 struct Report {
   static constexpr std::size_t kShown = 5;
   /// Room for the kinds of either way.
-  static constexpr std::size_t kKinds = 8;
+  static constexpr std::size_t kKinds = 16;
 
   struct Qso {
     std::uint64_t number;        // its line in the log, or its record in the ADIF, from 1

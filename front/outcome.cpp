@@ -30,6 +30,13 @@ constexpr const char* kAdifNoteTexts[] = {
     "bez daty",
     "bez znaku wywoławczego",
     "z emisją S zapisaną jako SSB",
+    // In the order of engine::DataMode.
+    "z emisją S zapisaną jako FT8 (z częstotliwości)",
+    "z emisją S zapisaną jako FT4 (MFSK, z częstotliwości)",
+    "z emisją S zapisaną jako JT65 (z częstotliwości)",
+    "z emisją S zapisaną jako JT9 (z częstotliwości)",
+    "z emisją S zapisaną jako PSK (emisja cyfrowa poza zakresami fonii, log nie podaje jaka)",
+    "na podzakresie satelitarnym, zapisanych jako łączności naziemne (log nie ma pól PROP_MODE i SAT_NAME)",
     "z wartością spoza ADIF zachowaną w polu APP_TORVANE_…",
     "ze znakami zapisanymi jako \"?\"",
 };

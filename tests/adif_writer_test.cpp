@@ -150,6 +150,24 @@ TEST(AdifWriterTest, EachColumnGivesItsField) {
       {"P", {"", "", "", "Q1A", "P"}, "<CALL:3>Q1A <MODE:3>PKT <EOR>"},
       {"O", {"", "", "", "Q1A", "O"}, "<CALL:3>Q1A <MODE:3>TOR <EOR>"},
       {"S", {"", "", "", "Q1A", "S"}, "<CALL:3>Q1A <MODE:3>SSB <EOR>"},
+      {"S in FT8's window", {"15.01.20", "", "14.075", "Q1A", "S"},
+       "<QSO_DATE:8>20200115 <FREQ:6>14.075 <BAND:3>20M <CALL:3>Q1A <MODE:3>FT8 <APP_TORVANE_MODE:1>S <EOR>"},
+      {"S in FT4's window, as MFSK", {"15.01.20", "", "14.081", "Q1A", "S"},
+       "<QSO_DATE:8>20200115 <FREQ:6>14.081 <BAND:3>20M <CALL:3>Q1A <MODE:4>MFSK <SUBMODE:3>FT4 "
+       "<APP_TORVANE_MODE:1>S <EOR>"},
+      {"S in FT8's window before FT8", {"15.01.16", "", "14.076", "Q1A", "S"},
+       "<QSO_DATE:8>20160115 <FREQ:6>14.076 <BAND:3>20M <CALL:3>Q1A <MODE:4>JT65 <APP_TORVANE_MODE:1>S <EOR>"},
+      {"S outside phone and every window", {"", "", "10.120", "Q1A", "S"},
+       "<FREQ:6>10.120 <BAND:3>30M <CALL:3>Q1A <MODE:3>PSK <APP_TORVANE_MODE:1>S <EOR>"},
+      {"S in a phone segment", {"", "", "14.200", "Q1A", "S"},
+       "<FREQ:6>14.200 <BAND:3>20M <CALL:3>Q1A <MODE:3>SSB <EOR>"},
+      {"S on a band's own text", {"", "", "14.000", "Q1A", "S"}, "<BAND:3>20M <CALL:3>Q1A <MODE:3>SSB <EOR>"},
+      {"S with a frequency in whole MHz", {"", "", "14", "Q1A", "S"},
+       "<FREQ:2>14 <BAND:3>20M <CALL:3>Q1A <MODE:3>SSB <EOR>"},
+      {"S with fewer than three decimals", {"", "", "14.07", "Q1A", "S"},
+       "<FREQ:5>14.07 <BAND:3>20M <CALL:3>Q1A <MODE:3>SSB <EOR>"},
+      {"C stays CW in a data window", {"", "", "14.074", "Q1A", "C"},
+       "<FREQ:6>14.074 <BAND:3>20M <CALL:3>Q1A <MODE:2>CW <EOR>"},
       {"a letter outside the table", {"", "", "", "Q1A", "X"}, "<CALL:3>Q1A <APP_TORVANE_MODE:1>X <EOR>"},
       {"reports of one to three characters", {"", "", "", "Q1A", "", "5", "-15"},
        "<CALL:3>Q1A <RST_RCVD:1>5 <RST_SENT:3>-15 <EOR>"},
@@ -292,6 +310,26 @@ TEST(AdifWriterTest, ReportCountsEachKindWithItsRecordAndLine) {
             }));
 }
 
+TEST(AdifWriterTest, ReportCountsTheSsThatBecameDataModesByModeAndTheSatelliteQsos) {
+  std::string log;
+  for (const char* freq : {"14.074", "14.200", "14.075", "14.082", "10.120", "7.076"})
+    log += log_line({"15.01.20", "", freq, "Q1A", "S"}) + "\r\n";
+  log += log_line({"15.01.20", "", "145.900", "Q1A", "F"}) + "\r\n";
+  log += log_line({"15.01.20", "", "435.100", "Q1A", "S"}) + "\r\n";
+  const Converted converted = convert_back(log);
+  EXPECT_EQ(front::report_lines(converted.outcome),
+            (std::vector<std::string>{
+                "2 QSO z emisją S zapisaną jako SSB: QSO 2 (wiersz 2), QSO 8 (wiersz 8)",
+                "3 QSO z emisją S zapisaną jako FT8 (z częstotliwości): QSO 1 (wiersz 1), QSO 3 (wiersz 3), QSO 6 "
+                "(wiersz 6)",
+                "1 QSO z emisją S zapisaną jako FT4 (MFSK, z częstotliwości): QSO 4 (wiersz 4)",
+                "1 QSO z emisją S zapisaną jako PSK (emisja cyfrowa poza zakresami fonii, log nie podaje jaka): QSO 5 "
+                "(wiersz 5)",
+                "2 QSO na podzakresie satelitarnym, zapisanych jako łączności naziemne (log nie ma pól PROP_MODE i "
+                "SAT_NAME): QSO 7 (wiersz 7), QSO 8 (wiersz 8)",
+            }));
+}
+
 // For every log adif2lxt writes, adif2lxt on lxt2adif's ADIF gives back the
 // same line for every QSO whose columns all found their ADIF field.
 TEST(RoundTripTest, LogThroughAdifGivesTheSameLines) {
@@ -306,10 +344,11 @@ TEST(RoundTripTest, LogThroughAdifGivesTheSameLines) {
         {"QSO_DATE", pick({"1987", "1999", "2000", "2004", "2024"}) + month + day},
         {"TIME_ON", two_digits(static_cast<int>(random() % 24)) + two_digits(static_cast<int>(random() % 60)) +
                         pick({"", "30"})},
-        {"FREQ", pick({"", "14.025", "7.0123", "3.5", "144.300", "1296.2", "50.1", "10.1365", "14200", "0.1367"})},
+        {"FREQ", pick({"", "14.025", "7.0123", "3.5", "144.300", "1296.2", "50.1", "10.1365", "14200", "0.1367",
+                       "14.074", "7.0475", "14.0805", "50.313", "145.900", "10.120"})},
         {"BAND", pick({"", "20M", "40M", "60M", "2M", "23CM", "13CM", "17M"})},
         {"CALL", pick({"Q1XYZ", "SP9ABC/P", "DL1AB", "W1AW"})},
-        {"MODE", pick({"", "CW", "SSB", "FM", "AM", "RTTY", "PKT", "TOR"})},
+        {"MODE", pick({"", "CW", "SSB", "FM", "AM", "RTTY", "PKT", "TOR", "FT8", "JT65"})},
         {"RST_RCVD", pick({"", "59", "599", "5"})},
         {"RST_SENT", pick({"", "57", "579"})},
         {"NAME", pick({"", "Jan", "Łukasz", "Grzegorz"})},

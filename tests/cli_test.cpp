@@ -116,7 +116,7 @@ TEST(CliTest, ExampleLogGivesItsLxt) {
 
 namespace {
 
-const std::string kLogLine = "15.01.04 1230    14.025 Q1XYZ       S  59 599 JAN        NEW YORK        FN30   Y       ";
+const std::string kLogLine = "15.01.04 1230    14.225 Q1XYZ       S  59 599 JAN        NEW YORK        FN30   Y       ";
 
 TEST(Lxt2adifTest, ConvertsEachLogBackAndTellsWhatItLeftOut) {
   TempDir dir;
@@ -131,7 +131,7 @@ TEST(Lxt2adifTest, ConvertsEachLogBackAndTellsWhatItLeftOut) {
             "Uwaga: \"inny.LXT\": 2 QSO z emisją S zapisaną jako SSB: QSO 1 (wiersz 1), QSO 2 (wiersz 2)\n"
             "Błąd: Plik \"brak.lxt\" nie został znaleziony!\n");
   const std::string adif = read_file(dir.file("moj_lxt.adi"));
-  EXPECT_TRUE(adif.ends_with("<EOH>\r\n<QSO_DATE:8>20040115 <TIME_ON:4>1230 <FREQ:6>14.025 <BAND:3>20M "
+  EXPECT_TRUE(adif.ends_with("<EOH>\r\n<QSO_DATE:8>20040115 <TIME_ON:4>1230 <FREQ:6>14.225 <BAND:3>20M "
                              "<CALL:5>Q1XYZ <MODE:3>SSB <RST_RCVD:2>59 <RST_SENT:3>599 <NAME:3>JAN <QTH:8>NEW YORK "
                              "<GRIDSQUARE:4>FN30 <QSL_RCVD:1>Y <EOR>\r\n"))
       << adif;
