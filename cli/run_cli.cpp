@@ -69,7 +69,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
     } else if (options && (argument == "--quiet" || argument == "-q")) {
       quiet = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      report_error(err, "nieznana opcja " + engine::quoted(argument) + ". Opis: " + name + " --help");
+      report_error(err, "nieznana opcja " + front::quoted(argument) + ". Opis: " + name + " --help");
       return kUsage;
     } else {
       files.push_back(argument);
@@ -93,7 +93,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       }
       if (!quiet)
         for (const std::string& line : front::report_lines(outcome))
-          err << "Uwaga: " << engine::quoted(file) << ": " << line << '\n' << std::flush;
+          err << "Uwaga: " << front::quoted(file) << ": " << line << '\n' << std::flush;
     } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
       report_error(err, front::failure_text(e));
       status = kFailed;

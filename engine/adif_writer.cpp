@@ -10,7 +10,7 @@
 #include "engine/encoding.h"
 #include "engine/frequency.h"
 #include "engine/log_layout.h"
-#include "front/version.h"
+#include "engine/version.h"
 
 namespace engine {
 namespace {

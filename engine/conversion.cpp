@@ -176,9 +176,7 @@ void run(Outcome& outcome, Surroundings& surroundings) {
   // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
   // file would be one too: no such name is a log's or its source's.
   if (platform::names_a_stream(source_path))
-    throw IoError("Nazwa " + quoted(source_path) +
-                  " zawiera dwukropek poza literą dysku: w systemie Windows oznacza on strumień danych innego pliku, "
-                  "nie plik. Nadaj plikowi nazwę bez dwukropka.");
+    throw_io_error(FileStep::NameIsStream, source_path);
   if (!regular_file_exists(source_path)) {
     outcome.status = Outcome::Status::NotFound;
     return;
@@ -190,10 +188,9 @@ void run(Outcome& outcome, Surroundings& surroundings) {
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
-    throw IoError("Plik " + quoted(source_path) + " jest zarazem plikiem logu " + quoted(outcome.output_name) +
-                  ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.");
+    throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (platform::is_directory(outcome.output_name))
-    throw IoError("Nie można zapisać pliku " + quoted(outcome.output_name) + ": pod tą nazwą jest folder.");
+    throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   AtomicOutputFile output(outcome.output_name);
   surroundings.show_progress();
 
@@ -224,7 +221,7 @@ Outcome start(const std::string& source_path, Surroundings& surroundings, Direct
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
-  const auto failed = [&](Outcome::Failure failure, std::string text) {
+  const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
     const std::string output_name = std::move(outcome.output_name);
     outcome = Outcome();
     outcome.direction = direction;
@@ -232,16 +229,16 @@ Outcome start(const std::string& source_path, Surroundings& surroundings, Direct
     outcome.output_name = output_name;
     outcome.status = Outcome::Status::Failed;
     outcome.failure = failure;
-    outcome.failure_text = std::move(text);
+    outcome.file_failure = std::move(file_failure);
   };
   try {
     run(outcome, surroundings);
   } catch (const IoError& error) {
-    failed(Outcome::Failure::File, error.what());
+    failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {
     failed(Outcome::Failure::OutOfMemory, {});
   } catch (const std::exception& error) {
-    failed(Outcome::Failure::Unexpected, error.what());
+    failed(Outcome::Failure::Unexpected, {});
   }
   return outcome;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io_error.h"
 #include "engine/report.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ struct Outcome {
   /// Why a run failed.
   enum class Failure {
     None,
-    File,          ///< a file operation: `failure_text` is its whole sentence
+    File,          ///< a file operation: `file_failure` tells which
     NotALog,       ///< no line of the source has the log's layout (the way back)
     OutOfMemory,
     Unexpected,    ///< anything else that broke off the run
@@ -43,7 +44,7 @@ struct Outcome {
   /// log, AdifNote bits for the way back).
   Report report;
   Failure failure = Failure::None;
-  std::string failure_text;
+  FileFailure file_failure;
 };
 
 /// Converts the ADIF file at `source_path` into its log beside it, or, the

@@ -32,7 +32,7 @@ std::unique_ptr<Byte[]> new_buffer(std::size_t size) {
 bool regular_file_exists(const std::string& path) {
   platform::PathKind kind;
   if (const platform::ErrorCode error = platform::path_kind(path, kind); error != 0)
-    throw_io_error("Nie można sprawdzić pliku " + quoted(path), error);
+    throw_io_error(FileStep::Check, path, error);
   return kind == platform::PathKind::Regular;
 }
 
@@ -52,9 +52,9 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
     : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)) {
   platform::OpenedSource opened;
   if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
-    throw_io_error("Nie można otworzyć pliku " + quoted(path), error);
+    throw_io_error(FileStep::Open, path, error);
   file_ = platform::OwnedFile(opened.file);
-  if (!opened.regular) throw IoError("Nie można otworzyć pliku " + quoted(path) + ": to nie jest zwykły plik.");
+  if (!opened.regular) throw_io_error(FileStep::NotRegular, path);
   size_ = opened.size;
   end_ = size_;
   identity_ = opened.identity;
@@ -93,10 +93,9 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
     got.position = position;
     got.bytes = read_block(buffer_.get(), position, got.error);
   }
-  if (got.bytes < 0) throw_io_error("Błąd odczytu pliku " + quoted(path_), got.error);
+  if (got.bytes < 0) throw_io_error(FileStep::Read, path_, got.error);
   if (got.bytes == 0)
-    throw IoError("Plik " + quoted(path_) +
-                  " zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
+    throw_io_error(FileStep::Shortened, path_);
   start_ = got.position;
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got.bytes), size_ - start_));
   ready_check_ = got.check;
@@ -331,7 +330,7 @@ void InputFile::close() {
   if (!file_) return;
   worker_.wait();
   if (const platform::ErrorCode error = file_.close(); error != 0)
-    throw_io_error("Błąd przy zamykaniu pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Close, path_, error);
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_size)
@@ -340,7 +339,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
   if (!platform::is_separator(folder.back()) && folder.size() != platform::drive_end(folder)) folder += '/';
   platform::FileHandle file = platform::kNoFile;
   if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_.path, file); error != 0)
-    throw_io_error("Nie można utworzyć pliku " + quoted(path), error);
+    throw_io_error(FileStep::Create, path, error);
   file_ = platform::OwnedFile(file);  // owned, and so closed and removed, before anything can fail
   buffer_ = new_buffer<char>(capacity_);
 }
@@ -375,14 +374,14 @@ void AtomicOutputFile::rewind() {
   used_ = 0;
   written_ = 0;
   if (const platform::ErrorCode error = platform::make_empty(file_.get()); error != 0)
-    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Write, path_, error);
 }
 
 void AtomicOutputFile::finish_writing() {
   worker_.wait();
   if (const int error = write_error_; error != 0) {
     write_error_ = 0;
-    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Write, path_, error);
   }
 }
 
@@ -414,19 +413,18 @@ void AtomicOutputFile::commit() {
   finish_writing();
   syncer_.wait();
   // A sync's failure is told only once: one beside the conversion counts too.
-  if (sync_error_ != 0) throw_io_error("Błąd zapisu pliku " + quoted(path_), sync_error_);
+  if (sync_error_ != 0) throw_io_error(FileStep::Write, path_, sync_error_);
   if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0)
-    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Write, path_, error);
   if (const platform::ErrorCode error = file_.close(); error != 0)
-    throw_io_error("Błąd zapisu pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Write, path_, error);
   if (const platform::ErrorCode error = platform::replace_file(temporary_.path, path_); error != 0)
-    throw_io_error("Nie można zapisać pliku " + quoted(path_), error);
+    throw_io_error(FileStep::Replace, path_, error);
   temporary_.path.clear();
   // The new name on the disk too: after a power cut the folder holds the new
   // log or the earlier one, never neither.
   if (const platform::ErrorCode error = platform::sync_folder(folder_of(path_)); error != 0)
-    throw_io_error("Plik " + quoted(path_) + " zapisano, lecz system nie potwierdził zapisu jego nazwy na dysku",
-                   error);
+    throw_io_error(FileStep::NameNotSynced, path_, error);
 }
 
 }  // namespace engine

@@ -6,10 +6,15 @@
 
 namespace engine {
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+IoError::IoError(FileFailure failure)
+    : std::runtime_error("file operation " + std::to_string(static_cast<int>(failure.step)) + " failed on " +
+                         failure.path),
+      failure_(std::move(failure)) {}
 
-void throw_io_error(const std::string& what, int error) {
-  throw IoError(what + ": " + platform::reason_text(error) + ".");
+void throw_io_error(FileStep step, const std::string& path, int error) {
+  FileFailure failure{step, path, {}, {}};
+  if (error != 0) failure.reason = platform::reason_of(error);
+  throw IoError(std::move(failure));
 }
 
 }  // namespace engine

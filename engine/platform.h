@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/io_error.h"
+
 namespace engine {
 
 /// What identifies a file on this system, whatever name reaches it: the
@@ -177,9 +179,8 @@ ErrorCode sync_folder(const std::string& folder);
 /// Removes the file at `path`, if it can.
 void remove_file(const std::string& path) noexcept;
 
-/// The reason for `error` in Polish words ("brak miejsca na dysku"); the
-/// system's own text for one without Polish words of ours.
-std::string reason_text(ErrorCode error);
+/// The reason for `error`: a kind of ours, or the system's own words.
+SystemReason reason_of(ErrorCode error);
 
 }  // namespace platform
 }  // namespace engine

@@ -195,33 +195,34 @@ void prepare_memory(void* data, std::size_t size) noexcept {
 
 void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
-std::string reason_text(ErrorCode error) {
+SystemReason reason_of(ErrorCode error) {
+  const auto kind = [](SystemError k) { return SystemReason{k, {}, false, 0}; };
   switch (error) {
-    case ENOENT: return "nie ma takiego pliku ani folderu";
+    case ENOENT: return kind(SystemError::NoSuchFile);
     case EACCES:
-    case EPERM: return "brak uprawnień";
-    case ENOSPC: return "brak miejsca na dysku";
-    case EDQUOT: return "przekroczony przydział miejsca na dysku";
-    case EFBIG: return "plik przekroczył największy dozwolony rozmiar";
-    case EROFS: return "dysk jest tylko do odczytu";
-    case EIO: return "błąd wejścia/wyjścia urządzenia";
-    case ENAMETOOLONG: return "nazwa pliku jest za długa";
-    case ENOTDIR: return "część ścieżki nie jest folderem";
-    case EISDIR: return "pod tą nazwą jest folder";
-    case ELOOP: return "za dużo dowiązań symbolicznych w ścieżce";
+    case EPERM: return kind(SystemError::AccessDenied);
+    case ENOSPC: return kind(SystemError::DiskFull);
+    case EDQUOT: return kind(SystemError::QuotaExceeded);
+    case EFBIG: return kind(SystemError::FileTooLarge);
+    case EROFS: return kind(SystemError::ReadOnlyDisk);
+    case EIO: return kind(SystemError::IoDevice);
+    case ENAMETOOLONG: return kind(SystemError::NameTooLong);
+    case ENOTDIR: return kind(SystemError::NotAFolder);
+    case EISDIR: return kind(SystemError::IsAFolder);
+    case ELOOP: return kind(SystemError::TooManyLinks);
     case EMFILE:
-    case ENFILE: return "otwartych jest za dużo plików";
-    case ENOMEM: return "brak pamięci";
-    case EBUSY: return "plik lub urządzenie jest zajęte";
-    case ETXTBSY: return "plik jest w użyciu";
-    case EXDEV: return "pliki leżą na różnych dyskach";
-    case EINTR: return "operację przerwano";
+    case ENFILE: return kind(SystemError::TooManyOpenFiles);
+    case ENOMEM: return kind(SystemError::OutOfMemory);
+    case EBUSY: return kind(SystemError::Busy);
+    case ETXTBSY: return kind(SystemError::InUse);
+    case EXDEV: return kind(SystemError::CrossDevice);
+    case EINTR: return kind(SystemError::Interrupted);
     case ENXIO:
-    case ENODEV: return "nie ma takiego urządzenia";
-    case ESTALE: return "plik zniknął z dysku sieciowego";
+    case ENODEV: return kind(SystemError::NoDevice);
+    case ESTALE: return kind(SystemError::Stale);
     default: break;
   }
-  return std::string("błąd systemu (") + std::strerror(error) + ")";
+  return SystemReason{SystemError::Other, std::strerror(error), false, 0};
 }
 
 }  // namespace engine::platform

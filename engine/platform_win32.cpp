@@ -232,40 +232,40 @@ void prepare_memory(void*, std::size_t) noexcept {}
 
 void remove_file(const std::string& path) noexcept { ::DeleteFileW(system_path(path).c_str()); }
 
-std::string reason_text(ErrorCode error) {
+SystemReason reason_of(ErrorCode error) {
+  const auto kind = [](SystemError k) { return SystemReason{k, {}, false, 0}; };
   switch (static_cast<DWORD>(error)) {
-    case ERROR_FILE_NOT_FOUND: return "nie ma takiego pliku ani folderu";
-    case ERROR_PATH_NOT_FOUND: return "nie ma takiego folderu";
-    case ERROR_ACCESS_DENIED: return "brak uprawnień";
+    case ERROR_FILE_NOT_FOUND: return kind(SystemError::NoSuchFile);
+    case ERROR_PATH_NOT_FOUND: return kind(SystemError::NoSuchFolder);
+    case ERROR_ACCESS_DENIED: return kind(SystemError::AccessDenied);
     case ERROR_SHARING_VIOLATION:
-      return "plik jest otwarty w innym programie (np. w programie do prowadzenia logu); zamknij ten program i "
-             "spróbuj ponownie";
+      return kind(SystemError::SharingViolation);
     case ERROR_LOCK_VIOLATION:
-      return "inny program zablokował część pliku; zamknij ten program i spróbuj ponownie";
+      return kind(SystemError::LockViolation);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "brak miejsca na dysku";
-    case ERROR_FILE_TOO_LARGE: return "plik przekroczył największy dozwolony rozmiar";
-    case ERROR_FILENAME_EXCED_RANGE: return "nazwa pliku jest za długa";
-    case ERROR_INVALID_NAME: return "nazwa pliku jest nieprawidłowa";
-    case ERROR_DIRECTORY: return "część ścieżki nie jest folderem";
+    case ERROR_HANDLE_DISK_FULL: return kind(SystemError::DiskFull);
+    case ERROR_FILE_TOO_LARGE: return kind(SystemError::FileTooLarge);
+    case ERROR_FILENAME_EXCED_RANGE: return kind(SystemError::NameTooLong);
+    case ERROR_INVALID_NAME: return kind(SystemError::InvalidName);
+    case ERROR_DIRECTORY: return kind(SystemError::NotAFolder);
     case ERROR_FILE_READ_ONLY:
-      return "plik jest tylko do odczytu (ten atrybut można zdjąć we właściwościach pliku)";
-    case ERROR_WRITE_PROTECT: return "dysk jest chroniony przed zapisem";
-    case ERROR_NOT_READY: return "urządzenie nie jest gotowe";
+      return kind(SystemError::ReadOnlyFile);
+    case ERROR_WRITE_PROTECT: return kind(SystemError::WriteProtected);
+    case ERROR_NOT_READY: return kind(SystemError::NotReady);
     case ERROR_CRC:
-    case ERROR_IO_DEVICE: return "błąd wejścia/wyjścia urządzenia";
-    case ERROR_TOO_MANY_OPEN_FILES: return "otwartych jest za dużo plików";
+    case ERROR_IO_DEVICE: return kind(SystemError::IoDevice);
+    case ERROR_TOO_MANY_OPEN_FILES: return kind(SystemError::TooManyOpenFiles);
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return "brak pamięci";
-    case ERROR_NOT_SAME_DEVICE: return "pliki leżą na różnych dyskach";
+    case ERROR_OUTOFMEMORY: return kind(SystemError::OutOfMemory);
+    case ERROR_NOT_SAME_DEVICE: return kind(SystemError::CrossDevice);
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return "plik już istnieje";
+    case ERROR_ALREADY_EXISTS: return kind(SystemError::AlreadyExists);
     case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME: return "nie można znaleźć ścieżki sieciowej";
+    case ERROR_BAD_NET_NAME: return kind(SystemError::NetPathNotFound);
     case ERROR_NETNAME_DELETED:
-    case ERROR_UNEXP_NET_ERR: return "połączenie z dyskiem sieciowym zostało przerwane";
-    case ERROR_DEV_NOT_EXIST: return "nie ma takiego urządzenia";
-    case ERROR_OPERATION_ABORTED: return "operację przerwano";
+    case ERROR_UNEXP_NET_ERR: return kind(SystemError::NetConnectionLost);
+    case ERROR_DEV_NOT_EXIST: return kind(SystemError::NoDevice);
+    case ERROR_OPERATION_ABORTED: return kind(SystemError::Interrupted);
     default: break;
   }
   // The system's own words, in the language of this Windows.
@@ -277,8 +277,7 @@ std::string reason_text(ErrorCode error) {
   if (text != nullptr) ::LocalFree(text);
   while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ' || words.back() == L'.'))
     words.pop_back();
-  const std::string code = "kod " + std::to_string(static_cast<DWORD>(error));
-  return "błąd systemu (" + (words.empty() ? code : from_wide(words) + "; " + code) + ")";
+  return SystemReason{SystemError::Other, from_wide(words), true, static_cast<unsigned long>(static_cast<DWORD>(error))};
 }
 
 }  // namespace engine::platform

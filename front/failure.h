@@ -6,11 +6,26 @@
 #include <exception>
 #include <string>
 
+#include "engine/io_error.h"
+
 namespace front {
 
-/// The words for a failure that ended a run, as the windows and adif2lxt
-/// show it: a failed file operation's own sentence, or what else happened,
-/// with the word that the earlier log stayed as it was.
+/// `"` + path + `"`, as every message quotes a file.
+std::string quoted(const std::string& path);
+
+/// The system's reason in Polish words ("brak miejsca na dysku"); the
+/// system's own words for one we have none for.
+std::string reason_text(const engine::SystemReason& reason);
+
+/// A failed file operation as the user reads it: a whole sentence that names
+/// the file, says what went wrong and, where the system gave one, its reason.
+std::string file_failure_text(const engine::FileFailure& failure);
+
+/// Memory ran out converting `source_path` (empty: a source not known here).
+std::string out_of_memory_text(const std::string& source_path);
+
+/// The words for a failure that leaves a handler: a file operation's
+/// sentence, memory that ran out, or the text of an unexpected error.
 std::string failure_text(const std::exception& error);
 
 }  // namespace front

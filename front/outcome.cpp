@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "engine/adif_writer.h"
-#include "engine/io_error.h"
+#include "front/failure.h"
 #include "front/texts.h"
 
 namespace front {
@@ -45,13 +45,12 @@ static_assert(std::size(kAdifNoteTexts) == engine::kAdifNoteCount, "a text for e
 std::string failure_text(const engine::Outcome& outcome) {
   switch (outcome.failure) {
     case engine::Outcome::Failure::File:
-      return outcome.failure_text;
+      return file_failure_text(outcome.file_failure);
     case engine::Outcome::Failure::NotALog:
-      return "Plik " + engine::quoted(outcome.source_path) +
+      return "Plik " + quoted(outcome.source_path) +
              " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.";
     case engine::Outcome::Failure::OutOfMemory:
-      return "Za mało pamięci, by skonwertować plik " + engine::quoted(outcome.source_path) +
-             ". Poprzedni log pozostał bez zmian.";
+      return out_of_memory_text(outcome.source_path);
     case engine::Outcome::Failure::None:
     case engine::Outcome::Failure::Unexpected:
       break;
@@ -97,7 +96,7 @@ Message outcome_message(const engine::Outcome& outcome) {
     case Status::NoSource:
       return {kNoSourceText, kErrorCaption, true, {}};
     case Status::NotFound:
-      return {"Plik " + engine::quoted(outcome.source_path) + " nie został znaleziony!", kErrorCaption, true, {}};
+      return {"Plik " + quoted(outcome.source_path) + " nie został znaleziony!", kErrorCaption, true, {}};
     case Status::Converted: {
       Message message{summary_text(outcome.records, outcome.output_name), kDoneCaption, false, {}};
       for (const std::string& line : report_lines(outcome))
@@ -105,7 +104,7 @@ Message outcome_message(const engine::Outcome& outcome) {
       return message;
     }
     case Status::NoQso:
-      return {"W pliku " + engine::quoted(outcome.source_path) + " nie ma żadnego QSO; poprzedni log " +
+      return {"W pliku " + quoted(outcome.source_path) + " nie ma żadnego QSO; poprzedni log " +
                   outcome.output_name + " pozostał bez zmian.",
               kDoneCaption, false, {}};
     case Status::Failed:

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/texts.h"
 
-#include "front/version.h"
+#include "engine/version.h"
 
 namespace front {
 

@@ -5,7 +5,7 @@
 
 // The programs' texts, the same on every toolkit, in UTF-8. "&" marks the
 // access key of a caption.
-#include "front/version.h"
+#include "engine/version.h"
 
 namespace front {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/io_error.h"
+#include "front/failure.h"
 #include "front/texts.h"
 
 namespace front {
@@ -41,12 +41,12 @@ WindowCall read_window_call(const std::vector<std::string>& arguments, bool qt_o
       return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
     } else if (options && qt_options && among(option, kQtOptionsWithValue)) {
       if (++i == arguments.size() && call.message.empty())
-        call.message = "opcja " + engine::quoted(argument) + " wymaga wartości";
+        call.message = "opcja " + quoted(argument) + " wymaga wartości";
     } else if (options && qt_options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
                            name == "-qmljsdebugger")) {
       // Qt's own, for Qt to read
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      if (call.message.empty()) call.message = "nieznana opcja " + engine::quoted(argument);
+      if (call.message.empty()) call.message = "nieznana opcja " + quoted(argument);
     } else {
       files.push_back(argument);
     }

@@ -22,6 +22,7 @@
 
 #include "engine/io_error.h"
 #include "engine/platform.h"
+#include "front/failure.h"
 #include "tests/test_support.h"
 
 // Arrays larger than this cannot be had in this program: a test sets it to
@@ -126,7 +127,7 @@ TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
     input.at(50);
     ADD_FAILURE() << "no error";
   } catch (const engine::IoError& e) {
-    EXPECT_EQ(std::string(e.what()), "Plik \"" + dir.file("a") +
+    EXPECT_EQ(front::failure_text(e), "Plik \"" + dir.file("a") +
                                          "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
   }
 }
@@ -148,13 +149,13 @@ TEST(InputFileTest, RefusesWhatIsNotARegularFile) {
     engine::InputFile device(kDevice);
     ADD_FAILURE() << "no error";
   } catch (const engine::IoError& e) {
-    EXPECT_EQ(std::string(e.what()), std::string("Nie można otworzyć pliku \"") + kDevice + "\": to nie jest zwykły plik.");
+    EXPECT_EQ(front::failure_text(e), std::string("Nie można otworzyć pliku \"") + kDevice + "\": to nie jest zwykły plik.");
   }
   try {  // as when the file vanishes between the test that it exists and the opening
     engine::InputFile vanished(dir.file("none"));
     ADD_FAILURE() << "no error";
   } catch (const engine::IoError& e) {
-    EXPECT_EQ(std::string(e.what()),
+    EXPECT_EQ(front::failure_text(e),
               "Nie można otworzyć pliku \"" + dir.file("none") + "\": nie ma takiego pliku ani folderu.");
   }
 }
@@ -171,7 +172,7 @@ TEST(FileTest, ExistsOnlyForRegularFiles) {
     engine::regular_file_exists(std::string(5000, 'n'));
     ADD_FAILURE() << "no error";
   } catch (const engine::IoError& e) {
-    EXPECT_NE(std::string(e.what()).find(": nazwa pliku jest za długa."), std::string::npos);
+    EXPECT_NE(front::failure_text(e).find(": nazwa pliku jest za długa."), std::string::npos);
   }
 }
 

@@ -11,7 +11,7 @@
 
 #include "front/failure.h"
 #include "front/texts.h"
-#include "front/version.h"
+#include "engine/version.h"
 #include "ui/qt_surroundings.h"
 
 namespace ui {
