@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/file.h"
+#include "engine/input_file.h"
 #include "tests/source_scan.h"
 
 int main(int argc, char** argv) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/console_surroundings.h"
+#include "cli/console_progress_display.h"
 #include "engine/conversion.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
-#include "ui/qt_surroundings.h"
+#include "ui/qt_progress_display.h"
 
 namespace {
 
@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
   ui::TForm1 form;
   form.show();
   QApplication::processEvents();
-  ui::QtSurroundings window(&form);  // the summary box is left out: the run shows none
-  cli::ConsoleSurroundings console;  // as adif2lxt runs
+  ui::QtProgressDisplay window(&form);  // the summary box is left out: the run shows none
+  cli::ConsoleProgressDisplay console;  // as adif2lxt runs
   std::vector<double> in_window, in_console;
-  engine::start(path, console);  // warm up
+  engine::convert(path, console);  // warm up
   for (int i = 0; i < runs; ++i) {
-    in_console.push_back(seconds([&] { engine::start(path, console); }));
-    in_window.push_back(seconds([&] { engine::start(path, window); }));
+    in_console.push_back(seconds([&] { engine::convert(path, console); }));
+    in_window.push_back(seconds([&] { engine::convert(path, window); }));
   }
   const double w = median(in_window), c = median(in_console);
   std::printf("window's path: %.3fs, adif2lxt's path: %.3fs, ratio %.2fx (medians of %d interleaved runs on %s)\n",

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "cli/console_surroundings.h"
+#include "cli/console_progress_display.h"
 #include "engine/conversion.h"
 #include "engine/io_error.h"
 #include "front/failure.h"
@@ -43,7 +43,7 @@ const Program kLxt2adif{
 int run_cli(const Program& program, const std::vector<std::string>& arguments, std::ostream& out,
             std::ostream& err) {
   const std::string name = program.name;
-  ConsoleSurroundings console;
+  ConsoleProgressDisplay console;
   std::vector<std::string> files;
   bool options = true;
   bool quiet = false;
@@ -83,7 +83,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   int status = kConverted;
   for (const std::string& file : files) {
     try {
-      const engine::Outcome outcome = engine::start(file, console, program.direction);
+      const engine::Outcome outcome = engine::convert(file, console, program.direction);
       const front::Message message = front::outcome_message(outcome);
       if (message.error) {
         report_error(err, message.text);

@@ -9,7 +9,7 @@
 
 #include "engine/block16.h"
 #include "engine/encoding.h"
-#include "engine/file.h"
+#include "engine/input_file.h"
 
 namespace engine {
 namespace {

@@ -8,13 +8,15 @@
 
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
-#include "engine/file.h"
+#include "engine/atomic_output.h"
+#include "engine/file_paths.h"
+#include "engine/input_file.h"
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
 #include "engine/lxt_reader.h"
 #include "engine/platform.h"
 #include "engine/record.h"
-#include "engine/surroundings.h"
+#include "engine/progress_display.h"
 
 namespace engine {
 
@@ -56,24 +58,24 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 // Closes the run's progress window however the run ends.
-class ProgressWindow {
+class ProgressGuard {
  public:
-  explicit ProgressWindow(Surroundings& surroundings) : surroundings_(surroundings) {
-    surroundings_.create_progress();
+  explicit ProgressGuard(ProgressDisplay& display) : display_(display) {
+    display_.create_progress();
   }
-  ~ProgressWindow() { close(); }
+  ~ProgressGuard() { close(); }
   void close() noexcept {
-    if (open_) surroundings_.close_progress();
+    if (open_) display_.close_progress();
     open_ = false;
   }
 
  private:
-  Surroundings& surroundings_;
+  ProgressDisplay& display_;
   bool open_ = true;
 };
 
 // An ADIF file into the log's lines.
-void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, Surroundings& surroundings) {
+void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display) {
   AdifReader reader(input);
   reader.read_all(
       [&](const Record& record) {
@@ -83,16 +85,16 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
         line[kLineLength + 1] = kLineEnd[1];
         ++outcome.records;
         if (notes != 0) outcome.report.add(notes, outcome.records, record.start);
-        surroundings.set_progress_position(reader.position());
-        surroundings.repaint_progress();
+        display.set_progress_position(reader.position());
+        display.repaint_progress();
       },
       [&] {  // read again in another encoding: what was written is written again
         output.rewind();
         outcome.records = 0;
         outcome.report.clear();
       });
-  surroundings.set_progress_position(input.size());
-  surroundings.repaint_progress();
+  display.set_progress_position(input.size());
+  display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
 }
 
@@ -129,7 +131,7 @@ bool utf8_log(InputFile& input, std::uint64_t position, std::uint64_t number) {
 }
 
 // A log back into ADIF: a record a QSO line; the lines left out are told.
-void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, Surroundings& surroundings) {
+void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display) {
   const Now made = now();
   const std::string header =
       adif_header(std::string_view(outcome.source_path).substr(file_name_start(outcome.source_path)), made.timestamp);
@@ -159,20 +161,20 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
       outcome.report.add(line.kind == LogLine::Kind::NoLayout ? kSkippedNoLayout : kSkippedBlank,
                          Report::Qso{0, 0, line.number});
     }
-    surroundings.set_progress_position(reader.position());
-    surroundings.repaint_progress();
+    display.set_progress_position(reader.position());
+    display.repaint_progress();
   }
-  surroundings.set_progress_position(input.size());
-  surroundings.repaint_progress();
+  display.set_progress_position(input.size());
+  display.repaint_progress();
   // A file that is no log at all (an ADIF picked by mistake) gives nothing.
   if (outcome.records == 0 && no_layout > 0) outcome.failure = Outcome::Failure::NotALog;
 }
 
-// The run itself; start() turns what breaks it off into its outcome.
-void run(Outcome& outcome, Surroundings& surroundings) {
+// The run itself; convert() turns what breaks it off into its outcome.
+void run(Outcome& outcome, ProgressDisplay& display) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
-  ProgressWindow progress(surroundings);
+  ProgressGuard shown(display);
   // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
   // file would be one too: no such name is a log's or its source's.
   if (platform::names_a_stream(source_path))
@@ -182,7 +184,7 @@ void run(Outcome& outcome, Surroundings& surroundings) {
     return;
   }
   InputFile input(source_path);
-  surroundings.set_progress_maximum(input.size());
+  display.set_progress_maximum(input.size());
 
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
@@ -192,12 +194,12 @@ void run(Outcome& outcome, Surroundings& surroundings) {
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   AtomicOutputFile output(outcome.output_name);
-  surroundings.show_progress();
+  display.show_progress();
 
   if (outcome.direction == Direction::ToLxt)
-    convert_to_lxt(input, output, outcome, surroundings);
+    convert_to_lxt(input, output, outcome, display);
   else
-    convert_to_adif(input, output, outcome, surroundings);
+    convert_to_adif(input, output, outcome, display);
   input.close();
   if (outcome.failure == Outcome::Failure::NotALog) {
     outcome.status = Outcome::Status::Failed;
@@ -217,7 +219,7 @@ void run(Outcome& outcome, Surroundings& surroundings) {
 
 }  // namespace
 
-Outcome start(const std::string& source_path, Surroundings& surroundings, Direction direction) {
+Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -232,7 +234,7 @@ Outcome start(const std::string& source_path, Surroundings& surroundings, Direct
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, surroundings);
+    run(outcome, display);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Surroundings;
+class ProgressDisplay;
 
 /// Which way a run converts: an ADIF file into a log, or a log back into ADIF.
 enum class Direction { ToLxt, ToAdif };
@@ -50,11 +50,11 @@ struct Outcome {
 /// Converts the ADIF file at `source_path` into its log beside it, or, the
 /// way back, the log at `source_path` into an ADIF file beside it, and says
 /// how that went. The progress window is the run's own: created, shown,
-/// advanced and closed through `surroundings`, and closed however the run
+/// advanced and closed through `display`, and closed however the run
 /// ends. It shows no box and prints nothing; every file it opened is
 /// released before it returns, and an earlier log stays as it was unless the
 /// run converted.
-Outcome start(const std::string& source_path, Surroundings& surroundings, Direction direction = Direction::ToLxt);
+Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction = Direction::ToLxt);
 
 /// The way the windows convert a source: back into ADIF for a name that ends
 /// in ".lxt" (any case), into a log otherwise.

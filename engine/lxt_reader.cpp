@@ -7,7 +7,7 @@
 
 #include "engine/block16.h"
 #include "engine/encoding.h"
-#include "engine/file.h"
+#include "engine/input_file.h"
 
 namespace engine {
 LogLine::Kind line_kind(std::string_view line, bool more) {

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/report.h"
 
-#include "engine/file.h"
+#include "engine/input_file.h"
 
 namespace engine {
 void find_lines(Report& report, InputFile& input) {

@@ -16,7 +16,7 @@
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/encoding.h"
-#include "engine/file.h"
+#include "engine/input_file.h"
 #include "engine/line_builder.h"
 #include "engine/lxt_reader.h"
 #include "tests/source_scan.h"

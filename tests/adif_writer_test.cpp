@@ -16,7 +16,7 @@
 namespace {
 
 using test_support::read_file;
-using test_support::RecordingSurroundings;
+using test_support::RecordingProgress;
 using test_support::TempDir;
 using test_support::write_file;
 using Status = engine::Outcome::Status;
@@ -63,9 +63,9 @@ struct Converted {
 Converted convert_back(const std::string& log, const std::string& name = "moj.lxt") {
   TempDir dir;
   write_file(dir.file(name), log);
-  RecordingSurroundings surroundings;
+  RecordingProgress display;
   Converted result;
-  result.outcome = engine::start(dir.file(name), surroundings, engine::Direction::ToAdif);
+  result.outcome = engine::convert(dir.file(name), display, engine::Direction::ToAdif);
   if (result.outcome.status != Status::Converted) return result;
   result.adif = read_file(result.outcome.output_name);
   const std::size_t end_of_header = result.adif.find("<EOH>\r\n");
@@ -258,14 +258,14 @@ TEST(AdifWriterTest, FileThatIsNoLogIsRefusedAndWritesNothing) {
   TempDir dir;
   write_file(dir.file("log.lxt"), "<ADIF_VER:5>3.1.4 <EOH>\r\n<CALL:5>Q1XYZ <QSO_DATE:8>20040115 <EOR>\r\n\r\n");
   write_file(dir.file("log_lxt.adi"), "an earlier file\r\n");
-  RecordingSurroundings surroundings;
-  const engine::Outcome outcome = engine::start(dir.file("log.lxt"), surroundings, engine::Direction::ToAdif);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert(dir.file("log.lxt"), display, engine::Direction::ToAdif);
   EXPECT_EQ(outcome.status, Status::Failed);
   EXPECT_EQ(test_support::shown(outcome), "Błąd|error|Plik \"" + dir.file("log.lxt") +
                                               "\" nie wygląda na log Brantel: żaden wiersz nie ma układu logu.");
   EXPECT_EQ(read_file(dir.file("log_lxt.adi")), "an earlier file\r\n");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"log.lxt", "log_lxt.adi"}));
-  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_EQ(display.calls.back(), "close");
 }
 
 TEST(AdifWriterTest, HeaderNamesTheProgramAndTheLog) {
@@ -363,12 +363,12 @@ TEST(RoundTripTest, LogThroughAdifGivesTheSameLines) {
   }
   TempDir dir;
   write_file(dir.file("log.adi"), adif);
-  RecordingSurroundings surroundings;
-  ASSERT_EQ(engine::start(dir.file("log.adi"), surroundings).status, Status::Converted);
-  const engine::Outcome back = engine::start(dir.file("log.lxt"), surroundings, engine::Direction::ToAdif);
+  RecordingProgress display;
+  ASSERT_EQ(engine::convert(dir.file("log.adi"), display).status, Status::Converted);
+  const engine::Outcome back = engine::convert(dir.file("log.lxt"), display, engine::Direction::ToAdif);
   ASSERT_EQ(back.status, Status::Converted);
   ASSERT_EQ(back.records, 3000u);
-  ASSERT_EQ(engine::start(dir.file("log_lxt.adi"), surroundings).status, Status::Converted);
+  ASSERT_EQ(engine::convert(dir.file("log_lxt.adi"), display).status, Status::Converted);
   const std::string first = read_file(dir.file("log.lxt")), again = read_file(dir.file("log_lxt.lxt"));
   ASSERT_EQ(first.size(), again.size());
   for (std::size_t at = 0; at < first.size(); at += 90) EXPECT_EQ(again.substr(at, 90), first.substr(at, 90)) << "line " << at / 90 + 1;

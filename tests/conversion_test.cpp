@@ -22,7 +22,7 @@
 namespace {
 
 using test_support::read_file;
-using test_support::RecordingSurroundings;
+using test_support::RecordingProgress;
 using test_support::shown;
 using Status = engine::Outcome::Status;
 using test_support::TempDir;
@@ -58,11 +58,11 @@ TEST(OutputNameTest, CutsTheFileNameAtItsFirstPoint) {
 }
 
 TEST(ConversionTest, EmptyPathOnlyTellsTheUser) {
-  RecordingSurroundings surroundings;
-  const engine::Outcome outcome = engine::start("", surroundings);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert("", display);
   EXPECT_EQ(outcome.status, Status::NoSource);
   EXPECT_EQ(shown(outcome), "Błąd|error|Brak pliku źródłowego!");
-  EXPECT_EQ(surroundings.calls, std::vector<std::string>{});  // not even a progress window
+  EXPECT_EQ(display.calls, std::vector<std::string>{});  // not even a progress window
 }
 
 TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
@@ -78,12 +78,12 @@ TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
 #endif
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    RecordingSurroundings surroundings;
+    RecordingProgress display;
     const std::string path = dir.file(name);
-    const engine::Outcome outcome = engine::start(path, surroundings);
+    const engine::Outcome outcome = engine::convert(path, display);
     EXPECT_EQ(outcome.status, Status::NotFound);
     EXPECT_EQ(shown(outcome), "Błąd|error|Plik \"" + path + "\" nie został znaleziony!");
-    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "close"}));
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"create", "close"}));
   }
   EXPECT_EQ(dir.listing(), left);
 }
@@ -91,8 +91,8 @@ TEST(ConversionTest, MissingSourceClosesTheUnshownWindow) {
 TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
   TempDir dir;
   write_file(dir.file("moj.adi"), kTwoRecords);
-  RecordingSurroundings surroundings;
-  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display);
   EXPECT_EQ(outcome.status, Status::Converted);
   EXPECT_EQ(outcome.records, 2u);
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoLines);
@@ -100,13 +100,13 @@ TEST(ConversionTest, WritesTheLogAndTellsHowManyQsos) {
   // The window is shown with the bar's whole length set, the bar only moves
   // on, and it is full when the window closes.
   const std::string size = std::to_string(std::string(kTwoRecords).size());
-  ASSERT_GE(surroundings.calls.size(), 5u);
-  EXPECT_EQ(surroundings.calls[0], "create");
-  EXPECT_EQ(surroundings.calls[1], "maximum " + size);
-  EXPECT_EQ(surroundings.calls[2], "show");
-  EXPECT_EQ(surroundings.calls.end()[-2], "position " + size);
-  EXPECT_EQ(surroundings.calls.back(), "close");
-  EXPECT_FALSE(surroundings.went_back);
+  ASSERT_GE(display.calls.size(), 5u);
+  EXPECT_EQ(display.calls[0], "create");
+  EXPECT_EQ(display.calls[1], "maximum " + size);
+  EXPECT_EQ(display.calls[2], "show");
+  EXPECT_EQ(display.calls.end()[-2], "position " + size);
+  EXPECT_EQ(display.calls.back(), "close");
+  EXPECT_FALSE(display.went_back);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
@@ -116,8 +116,8 @@ TEST(ConversionTest, Utf8LogFoundLateIsWrittenWholeInWindows1250) {
   write_file(dir.file("moj.adi"),
              "<CALL:4>Q1AA <NAME:3>Ala <EOR>\n<CALL:4>Q1BB <EOR>\n<CALL:4>Q1CC <NAME:6>\xC5\x81ukasz <EOR>\n"
              "<COMMENT:4>\xC3\xB3\xC3\xB3 <EOR>\n");
-  RecordingSurroundings surroundings;
-  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display);
   EXPECT_EQ(outcome.records, 4u);
   const std::string log = read_file(dir.file("moj.lxt"));
   ASSERT_EQ(log.size(), 4u * 90u);
@@ -150,8 +150,8 @@ TEST(ConversionTest, SourceWithoutQsoKeepsAnEarlierLogOrWritesAnEmptyOne) {
       TempDir dir;
       write_file(dir.file("h.adi"), source.adif);
       if (earlier) write_file(dir.file("h.lxt"), kTwoLines);
-      RecordingSurroundings surroundings;
-      const engine::Outcome outcome = engine::start(dir.file("h.adi"), surroundings);
+      RecordingProgress display;
+      const engine::Outcome outcome = engine::convert(dir.file("h.adi"), display);
       EXPECT_EQ(outcome.records, 0u);
       if (earlier) {
         EXPECT_EQ(outcome.status, Status::NoQso);
@@ -165,7 +165,7 @@ TEST(ConversionTest, SourceWithoutQsoKeepsAnEarlierLogOrWritesAnEmptyOne) {
         EXPECT_EQ(read_file(dir.file("h.lxt")), "");
       }
       EXPECT_EQ(dir.listing(), (std::vector<std::string>{"h.adi", "h.lxt"}));
-      EXPECT_EQ(surroundings.calls.back(), "close");
+      EXPECT_EQ(display.calls.back(), "close");
     }
   }
 }
@@ -180,9 +180,9 @@ TEST(ConversionTest, NewLogReplacesAnEarlierOneWithUsualPermissions) {
   ::symlink("elsewhere", dir.file("link.lxt").c_str());
   ::symlink("moj.adi", dir.file("link.adi").c_str());
   const mode_t old_mask = ::umask(022);
-  RecordingSurroundings surroundings;
-  engine::start(dir.file("moj.adi"), surroundings);
-  engine::start(dir.file("link.adi"), surroundings);
+  RecordingProgress display;
+  engine::convert(dir.file("moj.adi"), display);
+  engine::convert(dir.file("link.adi"), display);
   ::umask(old_mask);
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoLines);
   EXPECT_EQ(read_file(dir.file("link.lxt")), kTwoLines);
@@ -213,15 +213,15 @@ TEST(ConversionTest, SourceThatIsItsOwnLogIsRefused) {
   const auto before = dir.listing();
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    RecordingSurroundings surroundings;
-    const engine::Outcome outcome = engine::start(dir.file(name), surroundings);
+    RecordingProgress display;
+    const engine::Outcome outcome = engine::convert(dir.file(name), display);
     EXPECT_EQ(outcome.status, Status::Failed);
     EXPECT_EQ(outcome.records, 0u);
     EXPECT_EQ(shown(outcome), "Błąd|error|Plik \"" + dir.file(name) + "\" jest zarazem plikiem logu \"" +
                                   engine::output_name_for(dir.file(name)) +
                                   "\": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną "
                                   "nazwę.");
-    EXPECT_EQ(surroundings.calls, (std::vector<std::string>{"create", "maximum " + std::to_string(std::string(kTwoRecords).size()),
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"create", "maximum " + std::to_string(std::string(kTwoRecords).size()),
                                                     "close"}));  // never shown
   }
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kTwoRecords);
@@ -233,17 +233,17 @@ TEST(ConversionTest, FolderAtTheLogsNameIsAnError) {
   TempDir dir;
   write_file(dir.file("moj.adi"), kTwoRecords);
   make_directory(dir.file("moj.lxt"));
-  RecordingSurroundings surroundings;
-  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display);
   EXPECT_EQ(outcome.status, Status::Failed);
   EXPECT_EQ(shown(outcome), "Błąd|error|Nie można zapisać pliku \"" + dir.file("moj.lxt") + "\": pod tą nazwą jest folder.");
-  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_EQ(display.calls.back(), "close");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
 #ifndef _WIN32
 // Runs a conversion in a child process whose files may grow to `limit` bytes;
-// gives back what the surroundings saw and the error, one line each.
+// gives back what the display saw and the error, one line each.
 std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
   int channel[2];
   if (::pipe(channel) != 0) return "no pipe";
@@ -253,11 +253,11 @@ std::string convert_with_size_limit(const std::string& path, rlim_t limit) {
     const rlimit r{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &r);
     std::signal(SIGXFSZ, SIG_IGN);
-    RecordingSurroundings surroundings;
+    RecordingProgress display;
     std::string report;
-    const engine::Outcome outcome = engine::start(path, surroundings);
-    surroundings.calls.push_back(shown(outcome));
-    for (const std::string& call : surroundings.calls)
+    const engine::Outcome outcome = engine::convert(path, display);
+    display.calls.push_back(shown(outcome));
+    for (const std::string& call : display.calls)
       if (call.rfind("position", 0) != 0) report += call + "\n";
     const ssize_t ignored = ::write(channel[1], report.data(), report.size());
     (void)ignored;
@@ -294,8 +294,8 @@ namespace {
 std::vector<std::string> report_of(const std::string& adif) {
   TempDir dir;
   write_file(dir.file("moj.adi"), adif);
-  RecordingSurroundings surroundings;
-  return front::report_lines(engine::start(dir.file("moj.adi"), surroundings));
+  RecordingProgress display;
+  return front::report_lines(engine::convert(dir.file("moj.adi"), display));
 }
 
 TEST(ReportTest, CountsEachKindWithItsQsosAndSourceLines) {

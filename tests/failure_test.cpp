@@ -27,7 +27,7 @@
 namespace {
 
 using test_support::read_file;
-using test_support::RecordingSurroundings;
+using test_support::RecordingProgress;
 using test_support::run_adif2lxt;
 using test_support::make_directory;
 using test_support::TempDir;
@@ -116,20 +116,20 @@ TEST(FailureTest, SourceShortenedWhileReadKeepsTheEarlierLog) {
   write_file(dir.file("moj.adi"), big);
   write_file(dir.file("moj.lxt"), kEarlierLog);
   // Another program cuts the file right after the first look at it.
-  struct Cutting : RecordingSurroundings {
+  struct Cutting : RecordingProgress {
     std::string path;
     void set_progress_maximum(std::uint64_t maximum) override {
-      RecordingSurroundings::set_progress_maximum(maximum);
+      RecordingProgress::set_progress_maximum(maximum);
       EXPECT_EQ(::truncate(path.c_str(), 1000), 0);
     }
-  } surroundings;
-  surroundings.path = dir.file("moj.adi");
-  const engine::Outcome outcome = engine::start(dir.file("moj.adi"), surroundings);
+  } display;
+  display.path = dir.file("moj.adi");
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display);
   EXPECT_EQ(outcome.status, engine::Outcome::Status::Failed);
   EXPECT_EQ(test_support::shown(outcome), "Błąd|error|Plik \"" + dir.file("moj.adi") +
                                               "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję "
                                               "przerwano.");
-  EXPECT_EQ(surroundings.calls.back(), "close");
+  EXPECT_EQ(display.calls.back(), "close");
   EXPECT_EQ(read_file(dir.file("moj.lxt")), kEarlierLog);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
@@ -176,7 +176,7 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
       both = changed.wait_for(lock, std::chrono::seconds(30), [this] { return there >= 2; }) || both;
     }
   } meeting;
-  struct Meet : RecordingSurroundings {
+  struct Meet : RecordingProgress {
     explicit Meet(Meeting& meeting) : meeting_(meeting) {}
     void show_progress() override { meeting_.arrive(); }
     // A run that ends before it shows its window keeps nobody waiting.
@@ -195,7 +195,7 @@ TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
     for (int i = 0; i < 2; ++i)
       runs[i] = std::thread([&, i] {
         Meet meet(meeting);
-        outcomes[i] = engine::start(dir.file("moj.adi"), meet);
+        outcomes[i] = engine::convert(dir.file("moj.adi"), meet);
       });
     for (std::thread& run : runs) run.join();
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#include "engine/file.h"
+#include "engine/atomic_output.h"
+#include "engine/file_paths.h"
+#include "engine/input_file.h"
 
 #include <gtest/gtest.h>
 

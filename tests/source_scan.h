@@ -7,7 +7,7 @@
 // benchmark compare the conversion's findings with it.
 #include <cstdint>
 
-#include "engine/file.h"
+#include "engine/input_file.h"
 
 namespace test_support {
 

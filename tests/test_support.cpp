@@ -24,7 +24,7 @@
 
 #include "engine/adif_reader.h"
 #include "engine/encoding.h"
-#include "engine/file.h"
+#include "engine/input_file.h"
 #include "engine/line_builder.h"
 #include "engine/utf16.h"
 #include "front/outcome.h"
@@ -202,21 +202,21 @@ engine::Record make_record(const std::vector<std::pair<engine::Field, std::strin
   return record;
 }
 
-void RecordingSurroundings::create_progress() {
+void RecordingProgress::create_progress() {
   calls.push_back("create");
   last_position = 0;
 }
-void RecordingSurroundings::set_progress_maximum(std::uint64_t maximum) {
+void RecordingProgress::set_progress_maximum(std::uint64_t maximum) {
   calls.push_back("maximum " + std::to_string(maximum));
 }
-void RecordingSurroundings::show_progress() { calls.push_back("show"); }
-void RecordingSurroundings::set_progress_position(std::uint64_t position) {
+void RecordingProgress::show_progress() { calls.push_back("show"); }
+void RecordingProgress::set_progress_position(std::uint64_t position) {
   if (position < last_position) went_back = true;
   if (position != last_position) calls.push_back("position " + std::to_string(position));
   last_position = position;
 }
-void RecordingSurroundings::repaint_progress() {}
-void RecordingSurroundings::close_progress() noexcept { calls.push_back("close"); }
+void RecordingProgress::repaint_progress() {}
+void RecordingProgress::close_progress() noexcept { calls.push_back("close"); }
 std::string shown(const engine::Outcome& outcome) {
   const front::Message message = front::outcome_message(outcome);
   return message.caption + "|" + (message.error ? "error" : "information") + "|" + message.text +

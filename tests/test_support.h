@@ -11,7 +11,7 @@
 
 #include "engine/conversion.h"
 #include "engine/record.h"
-#include "engine/surroundings.h"
+#include "engine/progress_display.h"
 
 namespace engine {
 /// How a record shows in a failed expectation: its fields, one by one.
@@ -71,8 +71,8 @@ std::vector<std::string> convert_adif(const std::string& adif);
 /// A record from (field, value) pairs, the values as the reader gives them.
 engine::Record make_record(const std::vector<std::pair<engine::Field, std::string>>& values);
 
-/// Surroundings that write down every call, for the tests to compare.
-class RecordingSurroundings : public engine::Surroundings {
+/// ProgressDisplay that write down every call, for the tests to compare.
+class RecordingProgress : public engine::ProgressDisplay {
  public:
   void create_progress() override;
   void set_progress_maximum(std::uint64_t maximum) override;

@@ -236,20 +236,20 @@ TEST_F(MainWindowTest, ClicksDuringARunAreSwallowed) {
 
 TEST(ProgressWindowTest, BarHoldsLogsLargerThanItsRange) {
   ui::TForm1 form;
-  ui::QtSurroundings& surroundings = form.surroundings();
-  surroundings.create_progress();
+  ui::QtProgressDisplay& display = form.display();
+  display.create_progress();
   const std::uint64_t size = std::uint64_t{5} << 32;  // a 20 GB log
-  surroundings.set_progress_maximum(size);
-  surroundings.show_progress();
-  surroundings.set_progress_position(size / 2);
-  surroundings.repaint_progress();
-  QProgressBar* bar = surroundings.progress_window()->ProgressBar1;
+  display.set_progress_maximum(size);
+  display.show_progress();
+  display.set_progress_position(size / 2);
+  display.repaint_progress();
+  QProgressBar* bar = display.progress_window()->ProgressBar1;
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_NEAR(static_cast<double>(bar->value()) / bar->maximum(), 0.5, 0.01);
-  surroundings.set_progress_position(size);
-  surroundings.repaint_progress();
+  display.set_progress_position(size);
+  display.repaint_progress();
   EXPECT_EQ(bar->value(), bar->maximum());
-  surroundings.close_progress();
+  display.close_progress();
   EXPECT_EQ(progress_windows_left(), 0);
 }
 

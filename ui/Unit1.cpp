@@ -53,7 +53,7 @@ QString dropped_file(const QMimeData* data) {
 }  // namespace
 
 TForm1::TForm1(const QString& source, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), surroundings_(this) {
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), display_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(window_text(front::kMainTitle));
   setFont(window_font());
@@ -127,7 +127,7 @@ void TForm1::Button4Click() {
 void TForm1::Button1click() {
   const std::string source = path_bytes(Edit1->text());
   const front::Message message =
-      front::outcome_message(engine::start(source, surroundings_, engine::direction_for(source)));
+      front::outcome_message(engine::convert(source, display_, engine::direction_for(source)));
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
                    window_text(message.details));
 }

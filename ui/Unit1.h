@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "ui/qt_surroundings.h"
+#include "ui/qt_progress_display.h"
 
 class QDragEnterEvent;
 class QDropEvent;
@@ -33,8 +33,8 @@ class TForm1 : public QWidget {
   QPushButton* Button2;
   QFileDialog* OpenDialog1;
 
-  /// The conversion's surroundings, for the tests to look at.
-  QtSurroundings& surroundings() { return surroundings_; }
+  /// The conversion's display, for the tests to look at.
+  QtProgressDisplay& display() { return display_; }
 
   /// The Info box's text.
   static QString info_text();
@@ -51,7 +51,7 @@ class TForm1 : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  QtSurroundings surroundings_;
+  QtProgressDisplay display_;
   bool filter_hooked_ = false;
 };
 

@@ -7,7 +7,7 @@
 
 #include "front/layout.h"
 #include "front/texts.h"
-#include "ui/qt_surroundings.h"
+#include "ui/qt_progress_display.h"
 #include "ui/window_font.h"
 
 namespace ui {

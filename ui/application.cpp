@@ -12,7 +12,7 @@
 #include "front/failure.h"
 #include "front/texts.h"
 #include "engine/version.h"
-#include "ui/qt_surroundings.h"
+#include "ui/qt_progress_display.h"
 
 namespace ui {
 

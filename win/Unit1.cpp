@@ -54,7 +54,7 @@ TForm1::TForm1(const std::wstring& source) {
                             ::GetModuleHandleW(nullptr), nullptr);
   ::SetWindowLongPtrW(Form1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(Form1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::window_procedure));
-  surroundings_ = std::make_unique<WinSurroundings>(Form1);
+  display_ = std::make_unique<WinProgressDisplay>(Form1);
 
   // Created in the tab order: Edit1, Wybierz, Start, Koniec, Info.
   Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
@@ -85,7 +85,7 @@ TForm1::TForm1(const std::wstring& source) {
 }
 
 TForm1::~TForm1() {
-  surroundings_.reset();
+  display_.reset();
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
     ::SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
@@ -131,10 +131,10 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1click() {
-  if (surroundings_->running()) return;  // one run at a time
+  if (display_->running()) return;  // one run at a time
   const std::string source = engine::from_wide(edit_text());
   const front::Message message =
-      front::outcome_message(engine::start(source, *surroundings_, engine::direction_for(source)));
+      front::outcome_message(engine::convert(source, *display_, engine::direction_for(source)));
   // Windows' message box has no details to open: they follow the text.
   show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
                    message.caption, message.error);
@@ -152,7 +152,7 @@ void TForm1::Button3click() { ::DestroyWindow(Form1); }
 
 void TForm1::FormDropFiles(HDROP drop) {
   const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-  if (length > 0 && !surroundings_->running()) {
+  if (length > 0 && !display_->running()) {
     std::wstring file(length + 1, L'\0');
     ::DragQueryFileW(drop, 0, file.data(), length + 1);
     file.resize(length);
@@ -164,7 +164,7 @@ void TForm1::FormDropFiles(HDROP drop) {
 LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wparam) == BN_CLICKED && !surroundings_->running()) {
+      if (HIWORD(wparam) == BN_CLICKED && !display_->running()) {
         switch (LOWORD(wparam)) {
           case kButton4: run_handler([this] { Button4Click(); }); return 0;
           case kButton1: run_handler([this] { Button1click(); }); return 0;
@@ -178,7 +178,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       FormDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_CLOSE:
-      if (surroundings_->running()) return 0;  // the run ends first
+      if (display_->running()) return 0;  // the run ends first
       break;
     case WM_DESTROY:
       Form1 = nullptr;
@@ -211,7 +211,7 @@ LRESULT CALLBACK TForm1::edit_procedure(HWND window, UINT message, WPARAM wparam
     case WM_CHAR:
       if (wparam == VK_RETURN) {
         char key = 13;
-        if (!form->surroundings_->running()) run_handler([&] { form->Edit1KeyPress(key); });
+        if (!form->display_->running()) run_handler([&] { form->Edit1KeyPress(key); });
         return 0;  // consumed, even when the run failed
       }
       break;

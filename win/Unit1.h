@@ -11,7 +11,7 @@
 #include <string>
 
 #include "front/layout.h"
-#include "win/win_surroundings.h"
+#include "win/win_progress_display.h"
 
 namespace win {
 
@@ -52,7 +52,7 @@ class TForm1 {
                     const front::Box& box);
   std::wstring edit_text() const;
 
-  std::unique_ptr<WinSurroundings> surroundings_;
+  std::unique_ptr<WinProgressDisplay> display_;
 };
 
 }  // namespace win

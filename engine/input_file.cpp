@@ -1,51 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#include "engine/file.h"
+#include "engine/input_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-#include "engine/block16.h"
-#include "engine/encoding.h"
+#include "engine/buffers.h"
 #include "engine/io_error.h"
 
 namespace engine {
-namespace {
-
-constexpr unsigned char kCtrlZ = 26;
-
-// A buffer of `size` bytes, its pages had at once: it is written soon and whole.
-template <typename Byte>
-std::unique_ptr<Byte[]> new_buffer(std::size_t size) {
-  auto buffer = std::make_unique_for_overwrite<Byte[]>(size);
-  platform::prepare_memory(buffer.get(), size);
-  return buffer;
-}
-
-}  // namespace
 
 bool regular_file_exists(const std::string& path) {
   platform::PathKind kind;
   if (const platform::ErrorCode error = platform::path_kind(path, kind); error != 0)
     throw_io_error(FileStep::Check, path, error);
   return kind == platform::PathKind::Regular;
-}
-
-std::size_t file_name_start(const std::string& path) {
-  std::size_t start = path.size();
-  const std::size_t drive = platform::drive_end(path);
-  while (start > drive && !platform::is_separator(path[start - 1])) --start;
-  return start;
-}
-
-std::string folder_of(const std::string& path) {
-  const std::size_t end = file_name_start(path);
-  return end == 0 ? std::string(".") : path.substr(0, end);
 }
 
 InputFile::InputFile(const std::string& path, std::size_t buffer_size)
@@ -150,90 +120,6 @@ void InputFile::read_ahead() {
   }
 }
 
-InputFile::BlockCheck InputFile::check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
-                                             bool ends_file, bool cr_before) {
-  BlockCheck check;
-  check.done = true;
-  check.from = from;
-  // One look at every byte finds the Ctrl-Z, tells whether the UTF-8 check
-  // has anything to do, and counts the line ends.
-  const ByteScan scan = scan_bytes(data + from, length - from, cr_before);
-  std::size_t n = length;
-  if (scan.ctrl_z != kNone) {
-    check.ctrl_z = from + scan.ctrl_z;
-    n = check.ctrl_z;
-  }
-  if (utf8)
-    check.utf8 = scan.high ? check_utf8(data + from, n - from, /*more_follows=*/check.ctrl_z == kNone && !ends_file)
-                           : Utf8Check{n - from, true, false};
-  const std::size_t to = checked_to(check, length, utf8);
-  check.line_ends = scan.line_ends;
-  if (to < n)  // a character cut by the block's end: the next block counts from it
-    check.line_ends -= count_line_ends(data + to, n - to, to > from ? data[to - 1] == '\r' : cr_before);
-  check.ends_with_cr = to > from ? data[to - 1] == '\r' : cr_before;
-  return check;
-}
-
-std::uint64_t InputFile::count_line_ends(const unsigned char* data, std::size_t size, bool cr_before) {
-  return scan_bytes(data, size, cr_before).line_ends;  // the content holds no Ctrl-Z
-}
-
-InputFile::ByteScan InputFile::scan_bytes(const unsigned char* data, std::size_t size, bool cr_before) {
-  // A CR ends a line, and so does an LF that no CR stands right before: the
-  // CRs, the LFs, less the LFs right after a CR.
-  ByteScan scan;
-  if (size == 0) return scan;
-  const auto one = [&](std::size_t k, bool cr) {  // false at a Ctrl-Z
-    const unsigned char b = data[k];
-    if (b == kCtrlZ) {
-      scan.ctrl_z = k;
-      return false;
-    }
-    scan.line_ends += b == '\r' || (b == '\n' && !cr);
-    scan.high |= b >= 0x80;
-    return true;
-  };
-  if (!one(0, cr_before)) return scan;
-  std::size_t k = 1;
-#ifdef __SSE2__
-  // Bytes from 1 on, 64 at a time, each against the byte before it; the
-  // line ends counted per byte place, summed every 63 rounds (at most 4 a
-  // round in each place). A Ctrl-Z is looked for byte by byte where a round
-  // has one.
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), ctrl_z = _mm_set1_epi8(kCtrlZ);
-  const __m128i zero = _mm_setzero_si128();
-  __m128i high = zero;
-  bool stopped = false;
-  while (!stopped && k + 64 <= size) {
-    __m128i counts = zero;
-    for (int round = 0; round < 63 && k + 64 <= size; ++round, k += 64) {
-      __m128i here[4], marks = zero;
-      for (int i = 0; i < 4; ++i) {
-        here[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k + 16 * i));
-        marks = _mm_or_si128(marks, _mm_cmpeq_epi8(here[i], ctrl_z));
-      }
-      if (_mm_movemask_epi8(marks) != 0) {
-        stopped = true;
-        break;
-      }
-      for (int i = 0; i < 4; ++i) {
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k + 16 * i - 1));
-        const __m128i lone_lf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here[i], lf));
-        counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(here[i], cr), lone_lf));  // one or the other
-        high = _mm_or_si128(high, here[i]);
-      }
-    }
-    const __m128i sums = _mm_sad_epu8(counts, zero);
-    scan.line_ends += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
-                      static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  }
-  scan.high |= _mm_movemask_epi8(high) != 0;
-#endif
-  for (; k < size; ++k)
-    if (!one(k, data[k - 1] == '\r')) break;
-  return scan;
-}
-
 std::uint64_t InputFile::line_of(std::uint64_t position) {
   position = std::min(position, end_);
   check_through(position);
@@ -250,13 +136,6 @@ std::uint64_t InputFile::line_of(std::uint64_t position) {
     at += n;
   }
   return ends + 1;
-}
-
-std::size_t InputFile::checked_to(const BlockCheck& check, std::size_t length, bool utf8) {
-  if (check.ctrl_z != kNone) return check.ctrl_z;
-  // A character cut by the block's end waits for the next block.
-  if (utf8 && check.utf8.valid) return check.from + check.utf8.checked;
-  return length;
 }
 
 // The kReadAhead bytes after what was read are made zero: they may be read,
@@ -331,100 +210,6 @@ void InputFile::close() {
   worker_.wait();
   if (const platform::ErrorCode error = file_.close(); error != 0)
     throw_io_error(FileStep::Close, path_, error);
-}
-
-AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_size)
-    : path_(path), capacity_(buffer_size) {
-  std::string folder = folder_of(path);
-  if (!platform::is_separator(folder.back()) && folder.size() != platform::drive_end(folder)) folder += '/';
-  platform::FileHandle file = platform::kNoFile;
-  if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_.path, file); error != 0)
-    throw_io_error(FileStep::Create, path, error);
-  file_ = platform::OwnedFile(file);  // owned, and so closed and removed, before anything can fail
-  buffer_ = new_buffer<char>(capacity_);
-}
-
-AtomicOutputFile::~AtomicOutputFile() { discard(); }
-
-void AtomicOutputFile::discard() noexcept {
-  worker_.wait();
-  syncer_.wait();
-  file_.reset();
-  if (!temporary_.path.empty()) {
-    platform::remove_file(temporary_.path);
-    temporary_.path.clear();
-  }
-}
-
-void AtomicOutputFile::write(const char* data, std::size_t n) {
-  while (n > 0) {
-    if (used_ == capacity_) flush_buffer();
-    const std::size_t part = std::min(n, capacity_ - used_);
-    std::memcpy(buffer_.get() + used_, data, part);
-    used_ += part;
-    data += part;
-    n -= part;
-  }
-}
-
-void AtomicOutputFile::rewind() {
-  finish_writing();
-  syncer_.wait();
-  synced_ = 0;
-  used_ = 0;
-  written_ = 0;
-  if (const platform::ErrorCode error = platform::make_empty(file_.get()); error != 0)
-    throw_io_error(FileStep::Write, path_, error);
-}
-
-void AtomicOutputFile::finish_writing() {
-  worker_.wait();
-  if (const int error = write_error_; error != 0) {
-    write_error_ = 0;
-    throw_io_error(FileStep::Write, path_, error);
-  }
-}
-
-// The full buffer goes to the worker, which writes it out while the next
-// one is filled; a write that failed is reported here, a block later.
-void AtomicOutputFile::flush_buffer() {
-  finish_writing();
-  if (used_ == 0) return;
-  std::swap(buffer_, spare_);
-  if (!buffer_) buffer_ = new_buffer<char>(capacity_);
-  const std::size_t size = used_;
-  const std::uint64_t at = written_;
-  written_ += size;
-  used_ = 0;
-  worker_.start([this, size] { write_error_ = platform::write_all(file_.get(), spare_.get(), size); });
-  // Now and then, what is written so far is put on the disk beside the
-  // conversion, so that the sync at the end has little left to do.
-  if (written_ - synced_ >= kSyncEvery && syncer_.idle()) {
-    synced_ = at;  // the blocks before this one are written out
-    syncer_.start([this] {
-      if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0 && sync_error_ == 0)
-        sync_error_ = error;
-    });
-  }
-}
-
-void AtomicOutputFile::commit() {
-  flush_buffer();
-  finish_writing();
-  syncer_.wait();
-  // A sync's failure is told only once: one beside the conversion counts too.
-  if (sync_error_ != 0) throw_io_error(FileStep::Write, path_, sync_error_);
-  if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0)
-    throw_io_error(FileStep::Write, path_, error);
-  if (const platform::ErrorCode error = file_.close(); error != 0)
-    throw_io_error(FileStep::Write, path_, error);
-  if (const platform::ErrorCode error = platform::replace_file(temporary_.path, path_); error != 0)
-    throw_io_error(FileStep::Replace, path_, error);
-  temporary_.path.clear();
-  // The new name on the disk too: after a power cut the folder holds the new
-  // log or the earlier one, never neither.
-  if (const platform::ErrorCode error = platform::sync_folder(folder_of(path_)); error != 0)
-    throw_io_error(FileStep::NameNotSynced, path_, error);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#include "ui/qt_surroundings.h"
+#include "ui/qt_progress_display.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,17 +49,17 @@ void show_message_box(QWidget* parent, const QString& text, const QString& capti
   box.exec();
 }
 
-QtSurroundings::QtSurroundings(QWidget* main_window) : main_window_(main_window) {}
+QtProgressDisplay::QtProgressDisplay(QWidget* main_window) : main_window_(main_window) {}
 
-QtSurroundings::~QtSurroundings() { close_progress(); }
+QtProgressDisplay::~QtProgressDisplay() { close_progress(); }
 
-void QtSurroundings::open_window() { Form2 = new TForm2(); }
+void QtProgressDisplay::open_window() { Form2 = new TForm2(); }
 
-void QtSurroundings::set_bar_range(int maximum) {
+void QtProgressDisplay::set_bar_range(int maximum) {
   if (Form2) Form2->ProgressBar1->setMaximum(maximum);
 }
 
-void QtSurroundings::show_progress() {
+void QtProgressDisplay::show_progress() {
   if (!Form2) return;
   block_input(true);
   Form2->show();
@@ -67,9 +67,9 @@ void QtSurroundings::show_progress() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-int QtSurroundings::bar_width() const { return Form2 ? Form2->ProgressBar1->width() : -1; }
+int QtProgressDisplay::bar_width() const { return Form2 ? Form2->ProgressBar1->width() : -1; }
 
-void QtSurroundings::draw_bar(int position) {
+void QtProgressDisplay::draw_bar(int position) {
   QProgressBar* bar = Form2->ProgressBar1;
   bar->setValue(position);
   bar->repaint();
@@ -78,7 +78,7 @@ void QtSurroundings::draw_bar(int position) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtSurroundings::close_progress() noexcept {
+void QtProgressDisplay::close_progress() noexcept {
   if (Form2) {
     closing_ = true;
     Form2->close();  // it destroys itself
@@ -94,7 +94,7 @@ void QtSurroundings::close_progress() noexcept {
   }
 }
 
-void QtSurroundings::block_input(bool block) {
+void QtProgressDisplay::block_input(bool block) {
   if (block == blocking_) return;
   blocking_ = block;
   if (block)
@@ -103,7 +103,7 @@ void QtSurroundings::block_input(bool block) {
     qApp->removeEventFilter(this);
 }
 
-bool QtSurroundings::eventFilter(QObject* watched, QEvent* event) {
+bool QtProgressDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (blocking_ && watched->isWidgetType() && is_user_input(event->type())) {
     // The run closes its own progress window; nobody else closes anything.
     if (event->type() == QEvent::Close && closing_) return false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_ENGINE_SURROUNDINGS_H
-#define TORVANE_ENGINE_SURROUNDINGS_H
+#ifndef TORVANE_ENGINE_PROGRESS_DISPLAY_H
+#define TORVANE_ENGINE_PROGRESS_DISPLAY_H
 
 #include <cstdint>
 
@@ -10,9 +10,9 @@ namespace engine {
 /// What a conversion run needs of the program around it: a progress window.
 /// The windows, the command line and the tests each give their own. What the
 /// run ends with it returns (engine/conversion.h); telling it is theirs.
-class Surroundings {
+class ProgressDisplay {
  public:
-  virtual ~Surroundings() = default;
+  virtual ~ProgressDisplay() = default;
 
   /// A new, hidden progress window whose bar runs from 0.
   virtual void create_progress() = 0;
@@ -28,4 +28,4 @@ class Surroundings {
 
 }  // namespace engine
 
-#endif  // TORVANE_ENGINE_SURROUNDINGS_H
+#endif  // TORVANE_ENGINE_PROGRESS_DISPLAY_H

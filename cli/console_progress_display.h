@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_CLI_CONSOLE_SURROUNDINGS_H
-#define TORVANE_CLI_CONSOLE_SURROUNDINGS_H
+#ifndef TORVANE_CLI_CONSOLE_PROGRESS_DISPLAY_H
+#define TORVANE_CLI_CONSOLE_PROGRESS_DISPLAY_H
 
-#include "engine/surroundings.h"
+#include "engine/progress_display.h"
 
 namespace cli {
 
-/// A run's surroundings on a terminal: no progress window.
-class ConsoleSurroundings : public engine::Surroundings {
+/// A run's display on a terminal: no progress window.
+class ConsoleProgressDisplay : public engine::ProgressDisplay {
  public:
   void create_progress() override {}
   void set_progress_maximum(std::uint64_t) override {}
@@ -20,4 +20,4 @@ class ConsoleSurroundings : public engine::Surroundings {
 
 }  // namespace cli
 
-#endif  // TORVANE_CLI_CONSOLE_SURROUNDINGS_H
+#endif  // TORVANE_CLI_CONSOLE_PROGRESS_DISPLAY_H

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
-#define TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
+#ifndef TORVANE_FRONT_PROGRESS_PROGRESS_DISPLAY_H
+#define TORVANE_FRONT_PROGRESS_PROGRESS_DISPLAY_H
 
 #include <cstdint>
 
-#include "engine/surroundings.h"
+#include "engine/progress_display.h"
 #include "front/progress_scale.h"
 
 namespace front {
 
-/// A run's surroundings in a window program: a progress window whose bar is
+/// A run's display in a window program: a progress window whose bar is
 /// drawn as ProgressScale says. Each toolkit gives the window and its bar.
-class ProgressSurroundings : public engine::Surroundings {
+class ScaledProgressDisplay : public engine::ProgressDisplay {
  public:
   void create_progress() final {
     scale_.start();
@@ -44,4 +44,4 @@ class ProgressSurroundings : public engine::Surroundings {
 
 }  // namespace front
 
-#endif  // TORVANE_FRONT_PROGRESS_SURROUNDINGS_H
+#endif  // TORVANE_FRONT_PROGRESS_PROGRESS_DISPLAY_H

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_UI_QT_SURROUNDINGS_H
-#define TORVANE_UI_QT_SURROUNDINGS_H
+#ifndef TORVANE_UI_QT_PROGRESS_DISPLAY_H
+#define TORVANE_UI_QT_PROGRESS_DISPLAY_H
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <string>
 
-#include "front/progress_surroundings.h"
+#include "front/scaled_progress_display.h"
 #include "ui/Unit2.h"
 
 namespace ui {
@@ -23,14 +23,14 @@ QString window_text(const std::string& text);
 void show_message_box(QWidget* parent, const QString& text, const QString& caption, bool error,
                       const QString& details = {});
 
-/// A conversion run's surroundings in the windows. While the progress window
+/// A conversion run's display in the windows. While the progress window
 /// is shown no click, key or close request reaches any window: they are
 /// swallowed, so that a run cannot be started twice or its windows closed
 /// under it. The bar is drawn as front::ProgressScale says.
-class QtSurroundings : public QObject, public front::ProgressSurroundings {
+class QtProgressDisplay : public QObject, public front::ScaledProgressDisplay {
  public:
-  explicit QtSurroundings(QWidget* main_window);
-  ~QtSurroundings() override;
+  explicit QtProgressDisplay(QWidget* main_window);
+  ~QtProgressDisplay() override;
 
   void show_progress() override;
   void close_progress() noexcept override;
@@ -57,4 +57,4 @@ class QtSurroundings : public QObject, public front::ProgressSurroundings {
 
 }  // namespace ui
 
-#endif  // TORVANE_UI_QT_SURROUNDINGS_H
+#endif  // TORVANE_UI_QT_PROGRESS_DISPLAY_H

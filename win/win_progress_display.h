@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_WIN_WIN_SURROUNDINGS_H
-#define TORVANE_WIN_WIN_SURROUNDINGS_H
+#ifndef TORVANE_WIN_WIN_PROGRESS_DISPLAY_H
+#define TORVANE_WIN_WIN_PROGRESS_DISPLAY_H
 
 #include <windows.h>
 
 #include <memory>
 
-#include "front/progress_surroundings.h"
+#include "front/scaled_progress_display.h"
 #include "win/Unit2.h"
 
 namespace win {
 
-/// A conversion run's surroundings in the Windows windows. While the
+/// A conversion run's display in the Windows windows. While the
 /// progress window is shown the main window takes no input, and whatever
 /// the user clicks or types is dropped, so that a run cannot be started twice
 /// or its windows closed under it; the windows go on painting themselves.
-class WinSurroundings : public front::ProgressSurroundings {
+class WinProgressDisplay : public front::ScaledProgressDisplay {
  public:
-  explicit WinSurroundings(HWND main_window) : main_window_(main_window) {}
-  ~WinSurroundings() override;
+  explicit WinProgressDisplay(HWND main_window) : main_window_(main_window) {}
+  ~WinProgressDisplay() override;
 
   void show_progress() override;
   void close_progress() noexcept override;
@@ -44,4 +44,4 @@ class WinSurroundings : public front::ProgressSurroundings {
 
 }  // namespace win
 
-#endif  // TORVANE_WIN_WIN_SURROUNDINGS_H
+#endif  // TORVANE_WIN_WIN_PROGRESS_DISPLAY_H

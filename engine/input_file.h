@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_ENGINE_FILE_H
-#define TORVANE_ENGINE_FILE_H
+#ifndef TORVANE_ENGINE_INPUT_FILE_H
+#define TORVANE_ENGINE_INPUT_FILE_H
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/encoding.h"
+#include "engine/content_check.h"
 #include "engine/platform.h"
 #include "engine/worker.h"
 
@@ -103,38 +103,6 @@ class InputFile {
 
   void read_ahead();
 
-  // What checking a block from `from` on finds: where a Ctrl-Z stands, and
-  // what the UTF-8 check (when still wanted) says.
-  static constexpr std::size_t kNone = ~std::size_t{0};
-  struct BlockCheck {
-    bool done = false;
-    std::size_t from = 0;
-    std::size_t ctrl_z = kNone;
-    Utf8Check utf8{0, true, false};
-    std::uint64_t line_ends = 0;  // in what was checked
-    bool ends_with_cr = false;    // the last byte checked is a CR
-  };
-  /// `cr_before`: the byte before `from` is a CR (an LF at `from` ends no
-  /// line of its own).
-  static BlockCheck check_block(const unsigned char* data, std::size_t from, std::size_t length, bool utf8,
-                                bool ends_file, bool cr_before);
-  /// The line ends among `size` bytes at `data` (which hold no Ctrl-Z).
-  static std::uint64_t count_line_ends(const unsigned char* data, std::size_t size, bool cr_before);
-  // What one look over bytes finds: where the first Ctrl-Z stands (kNone
-  // when none does), and before it, whether a byte of 128 or more and how
-  // many line ends.
-  struct ByteScan {
-    std::size_t ctrl_z = kNone;
-    bool high = false;
-    std::uint64_t line_ends = 0;
-  };
-  /// `cr_before`: the byte before `data` is a CR.
-  static ByteScan scan_bytes(const unsigned char* data, std::size_t size, bool cr_before);
-  /// How far into a block of `length` bytes checking gets with `check` (made
-  /// while the content was still UTF-8 when `utf8`): to a Ctrl-Z, to a
-  /// character cut by the block's end, or to its end.
-  static std::size_t checked_to(const BlockCheck& check, std::size_t length, bool utf8);
-
   // A block read beside the conversion: where it starts, what reading gave,
   // the error it left, its check, and the worker's number for the job.
   struct ReadAhead {
@@ -148,20 +116,6 @@ class InputFile {
   };
   /// How many blocks are read ahead at most.
   static constexpr std::size_t kAhead = 2;
-  // How far checking has got and what it found before there: what a
-  // block's check starts from, and what it leaves. This keeps one (checked_);
-  // the worker carries it on through the blocks it reads ahead.
-  struct CheckProgress {
-    std::uint64_t position = 0;  // every byte before it has been checked
-    bool utf8 = true;            // and none of them is malformed UTF-8
-    bool cr = false;             // the byte before it is a CR
-    // Takes in `check`, made of the block of `length` bytes at `start`.
-    void advance(const BlockCheck& check, std::uint64_t start, std::size_t length) {
-      position = start + checked_to(check, length, utf8);
-      cr = check.ends_with_cr;
-      utf8 = utf8 && check.utf8.valid;
-    }
-  };
   // The worker's progress through the blocks it reads ahead.
   struct WorkerCheck {
     CheckProgress progress;
@@ -197,73 +151,6 @@ class InputFile {
   Worker worker_;  // last: it ends before what its jobs use
 };
 
-/// A new file that takes the place of `path` only once it is complete: the
-/// bytes go to a uniquely named temporary file in the same folder, which
-/// commit() renames over `path`. Until then an earlier file at `path` stays as
-/// it was; a file that is not committed is removed. A link at `path` is
-/// replaced, not written through. Every failure throws IoError naming `path`.
-class AtomicOutputFile {
- public:
-  explicit AtomicOutputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
-  ~AtomicOutputFile();
-  AtomicOutputFile(const AtomicOutputFile&) = delete;
-  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
-
-  /// Room for `n` bytes at the end of the buffer, written out first when
-  /// needed, and for `slack` bytes after them, which the caller may write
-  /// over (what follows takes their place); `n + slack` is at most the
-  /// buffer's size. The caller fills all `n`.
-  char* reserve(std::size_t n, std::size_t slack = 0) {
-    if (capacity_ - used_ < n + slack) flush_buffer();
-    char* at = buffer_.get() + used_;
-    used_ += n;
-    return at;
-  }
-  void write(const char* data, std::size_t n);
-
-  /// Drops everything written so far.
-  void rewind();
-
-  /// Writes out, flushes and closes the temporary file, then renames it over
-  /// the output name.
-  void commit();
-
- private:
-  void flush_buffer();
-  void finish_writing();
-  void discard() noexcept;
-
-  std::string path_;
-  // The temporary file's name, removed when it was not renamed over the
-  // output, however this ends; the file is closed before that.
-  struct Temporary {
-    std::string path;
-    ~Temporary() {
-      if (!path.empty()) platform::remove_file(path);
-    }
-  };
-  Temporary temporary_;
-  platform::OwnedFile file_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
-  std::size_t used_ = 0;
-  std::uint64_t written_ = 0;  // bytes handed to the worker
-  std::unique_ptr<char[]> spare_;  // the block the worker writes out
-  platform::ErrorCode write_error_ = 0;  // what the worker's last write left
-  /// Written out this far, the file is synced beside the conversion.
-  static constexpr std::uint64_t kSyncEvery = 1 << 20;
-  std::uint64_t synced_ = 0;  // bytes a sync has been started for
-  platform::ErrorCode sync_error_ = 0;  // what the first failed sync left
-  Worker worker_;             // the workers last: they end before what their jobs use
-  Worker syncer_;
-};
-
-/// Where the file name in `path` begins: after its last "/" (on Windows also "\\").
-std::size_t file_name_start(const std::string& path);
-
-/// The folder part of `path`, its separator included; "." when it has none.
-std::string folder_of(const std::string& path);
-
 }  // namespace engine
 
-#endif  // TORVANE_ENGINE_FILE_H
+#endif  // TORVANE_ENGINE_INPUT_FILE_H

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_ENGINE_ATOMIC_OUTPUT_H
+#define TORVANE_ENGINE_ATOMIC_OUTPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/worker.h"
+
+namespace engine {
+
+/// A new file that takes the place of `path` only once it is complete: the
+/// bytes go to a uniquely named temporary file in the same folder, which
+/// commit() renames over `path`. Until then an earlier file at `path` stays as
+/// it was; a file that is not committed is removed. A link at `path` is
+/// replaced, not written through. Every failure throws IoError naming `path`.
+class AtomicOutputFile {
+ public:
+  explicit AtomicOutputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
+  ~AtomicOutputFile();
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+  /// Room for `n` bytes at the end of the buffer, written out first when
+  /// needed, and for `slack` bytes after them, which the caller may write
+  /// over (what follows takes their place); `n + slack` is at most the
+  /// buffer's size. The caller fills all `n`.
+  char* reserve(std::size_t n, std::size_t slack = 0) {
+    if (capacity_ - used_ < n + slack) flush_buffer();
+    char* at = buffer_.get() + used_;
+    used_ += n;
+    return at;
+  }
+  void write(const char* data, std::size_t n);
+
+  /// Drops everything written so far.
+  void rewind();
+
+  /// Writes out, flushes and closes the temporary file, then renames it over
+  /// the output name.
+  void commit();
+
+ private:
+  void flush_buffer();
+  void finish_writing();
+  void discard() noexcept;
+
+  std::string path_;
+  // The temporary file's name, removed when it was not renamed over the
+  // output, however this ends; the file is closed before that.
+  struct Temporary {
+    std::string path;
+    ~Temporary() {
+      if (!path.empty()) platform::remove_file(path);
+    }
+  };
+  Temporary temporary_;
+  platform::OwnedFile file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+  std::uint64_t written_ = 0;  // bytes handed to the worker
+  std::unique_ptr<char[]> spare_;  // the block the worker writes out
+  platform::ErrorCode write_error_ = 0;  // what the worker's last write left
+  /// Written out this far, the file is synced beside the conversion.
+  static constexpr std::uint64_t kSyncEvery = 1 << 20;
+  std::uint64_t synced_ = 0;  // bytes a sync has been started for
+  platform::ErrorCode sync_error_ = 0;  // what the first failed sync left
+  Worker worker_;             // the workers last: they end before what their jobs use
+  Worker syncer_;
+};
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_ATOMIC_OUTPUT_H
