@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/block16.h"
 #include "engine/platform.h"
 #include "engine/worker.h"
 
@@ -26,14 +27,14 @@ class AtomicOutputFile {
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
   /// Room for `n` bytes at the end of the buffer, written out first when
-  /// needed, and for `slack` bytes after them, which the caller may write
-  /// over (what follows takes their place); `n + slack` is at most the
-  /// buffer's size. The caller fills all `n`.
-  char* reserve(std::size_t n, std::size_t slack = 0) {
-    if (capacity_ - used_ < n + slack) flush_buffer();
+  /// needed, and for the kBlockRoom bytes after them, which the caller may
+  /// write over (what follows takes their place); `n + kBlockRoom` is at most
+  /// the buffer's size. The caller fills all `n`.
+  RoomyBytes reserve(std::size_t n) {
+    if (capacity_ - used_ < n + kBlockRoom) flush_buffer();
     char* at = buffer_.get() + used_;
     used_ += n;
-    return at;
+    return RoomyBytes(at, n);
   }
   void write(const char* data, std::size_t n);
 

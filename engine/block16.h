@@ -12,6 +12,35 @@
 #endif
 
 namespace engine {
+
+/// The promise behind every look and store of sixteen bytes at once: a
+/// buffer that is looked at so has this many readable bytes past what it
+/// holds (what they hold means nothing), and one written so has this many
+/// past its end that may be written over. Record values, the input's
+/// chunks, a log line's place and the short texts of the line builder all
+/// keep this room.
+inline constexpr std::size_t kBlockRoom = 16;
+
+/// Bytes to be written, `size()` of them at `data()`, with kBlockRoom more
+/// after them that sixteen-byte stores may write over. Made of an array (one
+/// without that room does not build) or by an output buffer that keeps it.
+class RoomyBytes {
+ public:
+  template <std::size_t N>
+  static RoomyBytes of(char (&bytes)[N]) {
+    static_assert(N >= kBlockRoom, "room for a sixteen-byte store past the bytes");
+    return RoomyBytes(bytes, N - kBlockRoom);
+  }
+  char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  friend class AtomicOutputFile;
+  RoomyBytes(char* data, std::size_t size) : data_(data), size_(size) {}
+  char* data_;
+  std::size_t size_;
+};
+
 namespace block16_detail {
 
 // The first n bytes of two words set, for n from 0 to 16.

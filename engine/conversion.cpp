@@ -79,8 +79,9 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
   AdifReader reader(input);
   reader.read_all(
       [&](const Record& record) {
-        char* line = output.reserve(kLineLength + 2, kLineSlack - 2);
-        const unsigned notes = build_line(record, line);
+        const RoomyBytes room = output.reserve(kLineLength + 2);
+        char* const line = room.data();
+        const unsigned notes = build_line(record, room);
         line[kLineLength] = kLineEnd[0];
         line[kLineLength + 1] = kLineEnd[1];
         ++outcome.records;

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/block16.h"
+
 namespace engine {
 
 /// A frequency in MHz written out as text, with room after it to be read
 /// sixteen bytes at a time.
 struct MhzText {
-  char bytes[64];
+  /// The longest text: twenty digits, the point and three decimals.
+  static constexpr std::size_t kLongest = 24;
+  char bytes[kLongest + kBlockRoom];
   std::size_t size = 0;
   std::string_view view() const { return {bytes, size}; }
 };

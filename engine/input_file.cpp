@@ -30,8 +30,8 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
   identity_ = opened.identity;
   // Spare bytes past the end, so that short names can be read a word at a
   // time (read_block() fills them); the rest is read into before it is used.
-  buffer_ = new_buffer<unsigned char>(capacity_ + kReadAhead);
-  std::memset(buffer_.get(), 0, kReadAhead);  // what an empty chunk at the start lets be read
+  buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom);
+  std::memset(buffer_.get(), 0, kBlockRoom);  // what an empty chunk at the start lets be read
 }
 
 InputFile::~InputFile() {
@@ -88,7 +88,7 @@ void InputFile::read_ahead() {
       continue;
     }
     if (at >= end_) return;
-    if (!ahead.data) ahead.data = new_buffer<unsigned char>(capacity_ + kReadAhead);
+    if (!ahead.data) ahead.data = new_buffer<unsigned char>(capacity_ + kBlockRoom);
     ahead.position = at;
     ahead.bytes = 0;
     ahead.error = 0;
@@ -138,11 +138,11 @@ std::uint64_t InputFile::line_of(std::uint64_t position) {
   return ends + 1;
 }
 
-// The kReadAhead bytes after what was read are made zero: they may be read,
+// The kBlockRoom bytes after what was read are made zero: they may be read,
 // and so they hold something defined.
 std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const {
   const std::int64_t bytes = platform::read_at(file_.get(), into, capacity_, position, error);
-  std::memset(into + std::max<std::int64_t>(bytes, 0), 0, kReadAhead);
+  std::memset(into + std::max<std::int64_t>(bytes, 0), 0, kBlockRoom);
   return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/block16.h"
 #include "engine/content_check.h"
 #include "engine/platform.h"
 #include "engine/worker.h"
@@ -27,11 +28,10 @@ bool regular_file_exists(const std::string& path);
 /// after that is ever given out. Every byte given out has also been checked
 /// for the encoding: whether all of the content is valid UTF-8 and holds a
 /// byte of 128 or more is known once it has all been checked (check_all()).
-/// The kReadAhead bytes after any chunk it gives may be read (their values
+/// The kBlockRoom bytes after any chunk it gives may be read (their values
 /// mean nothing). Every failure throws IoError naming the file.
 class InputFile {
  public:
-  static constexpr std::size_t kReadAhead = 16;
   /// A buffer holds at least this much, so that any character fits whole.
   static constexpr std::size_t kSmallestBuffer = 16;
   /// Through a buffer of at least this size, the next block is read (and

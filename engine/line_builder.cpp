@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -19,7 +20,7 @@ namespace {
 // column is written left to right as 16 bytes (its text, then blanks), so
 // that what a column writes past its end the next one writes over.
 using Line = unsigned char*;
-static_assert(kLineSlack >= 16, "room for a column's 16 bytes at the line's end");
+static_assert(kBlockRoom >= 16, "room for a column's 16 bytes at the line's end");
 
 constexpr char kBlanks[] = "                ";
 
@@ -27,10 +28,10 @@ const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<c
 
 // A short text, with room to be read 16 bytes at once.
 struct PaddedText {
-  char bytes[16];
+  char bytes[16 + kBlockRoom];
   std::size_t size;
   constexpr PaddedText() : bytes{}, size(0) {}
-  constexpr PaddedText(std::string_view text) : bytes{}, size(text.size()) {
+  constexpr PaddedText(std::string_view text) : bytes{}, size(text.size() <= 16 ? text.size() : throw "too long") {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
   }
   std::string_view view() const { return {bytes, size}; }
@@ -166,7 +167,8 @@ struct At {
 
 }  // namespace
 
-unsigned build_line(const Record& record, char* out) {
+unsigned build_line(const Record& record, RoomyBytes out) {
+  assert(out.size() >= kLineLength);
   using Date = At<Field::QsoDate>;
   using Time = At<Field::TimeOn>;
   using Freq = At<Field::Freq>;
@@ -179,7 +181,7 @@ unsigned build_line(const Record& record, char* out) {
   using Grid = At<Field::Gridsquare>;
   using QslReceived = At<Field::QslRcvd>;
   using QslSent = At<Field::QslSent>;
-  const Line line = reinterpret_cast<unsigned char*>(out);
+  const Line line = reinterpret_cast<unsigned char*>(out.data());
   const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));
   for (std::size_t at = 0; at < kLineLength; at += 16) blanks.store_first(16, line + at);
   // Left to right: see Line.
@@ -209,10 +211,9 @@ unsigned build_line(const Record& record, char* out) {
 }
 
 std::string build_line(const Record& record) {
-  std::string line(kLineLength + kLineSlack, ' ');
-  build_line(record, line.data());
-  line.resize(kLineLength);
-  return line;
+  char line[kLineLength + kBlockRoom];
+  build_line(record, RoomyBytes::of(line));
+  return std::string(line, kLineLength);
 }
 
 }  // namespace engine

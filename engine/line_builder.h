@@ -7,20 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/block16.h"
 #include "engine/log_layout.h"
 #include "engine/record.h"
 
 namespace engine {
 
-/// How many bytes past the line build_line() may write (what they hold then
-/// means nothing): the columns are written sixteen bytes at a time.
-inline constexpr std::size_t kLineSlack = 16;
-
-/// Writes the log line of `record` into `line`, exactly kLineLength bytes;
-/// the kLineSlack bytes after them must be there to be written over.
+/// Writes the log line of `record` into the first kLineLength bytes of
+/// `line` (which must have that many), and may write over the kBlockRoom
+/// after them (what they hold then means nothing): the columns are written
+/// sixteen bytes at a time.
 /// Every field fills its own columns; a missing one leaves them blank.
 /// Returns what the line may hold wrong (Note bits), the reader's included.
-unsigned build_line(const Record& record, char* line);
+unsigned build_line(const Record& record, RoomyBytes line);
 
 /// The same, as a string.
 std::string build_line(const Record& record);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/block16.h"
+
 namespace engine {
 
 /// The ADIF fields the log is made of.
@@ -68,7 +70,7 @@ inline constexpr std::size_t kNoteCount = std::bit_width(static_cast<unsigned>(k
 /// of a record holds all its values.
 class Record {
  public:
-  static constexpr std::size_t kPadding = 16;
+  static constexpr std::size_t kPadding = kBlockRoom;
 
   Record() { clear(); }
   Record(const Record& other) { *this = other; }

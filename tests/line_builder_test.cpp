@@ -137,8 +137,8 @@ TEST(LineBuilderTest, FrequencyInKhzOrHzIsReadBackByItsBand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Record record = make_record({{Field::Freq, c.freq}, {Field::Band, c.band}});
-    char line[engine::kLineLength + engine::kLineSlack];
-    const unsigned notes = engine::build_line(record, line);
+    char line[engine::kLineLength + engine::kBlockRoom];
+    const unsigned notes = engine::build_line(record, engine::RoomyBytes::of(line));
     EXPECT_EQ(std::string(line + 14, 9), c.want);
     EXPECT_EQ((notes & engine::kFrequencyInOtherUnit) != 0, c.converted);
   }
@@ -166,8 +166,8 @@ TEST(LineBuilderTest, NotesWhatTheColumnsCannotHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    char line[engine::kLineLength + engine::kLineSlack];
-    EXPECT_EQ(engine::build_line(make_record(c.values), line), c.notes);
+    char line[engine::kLineLength + engine::kBlockRoom];
+    EXPECT_EQ(engine::build_line(make_record(c.values), engine::RoomyBytes::of(line)), c.notes);
   }
 }
 
