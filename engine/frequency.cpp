@@ -89,8 +89,8 @@ struct BandTable {
 constexpr BandTable kBandTable;
 static_assert(!kBandTable.collision, "two bands share a slot: choose another kBandHashFactor");
 
-// The band `band` names (what precedes its first blank), or none. Eight
-// bytes may be read from its start.
+// The band `band` names (what precedes its first blank), or none. Sixteen
+// bytes are read from its start (kBlockRoom past a value's end are there).
 const Band* find_band(std::string_view band) {
   const unsigned within = band.size() < 16 ? static_cast<unsigned>(band.size()) : 16;
   const std::size_t size =

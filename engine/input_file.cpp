@@ -28,8 +28,9 @@ InputFile::InputFile(const std::string& path, std::size_t buffer_size)
   size_ = opened.size;
   end_ = size_;
   identity_ = opened.identity;
-  // Spare bytes past the end, so that short names can be read a word at a
-  // time (read_block() fills them); the rest is read into before it is used.
+  // The kBlockRoom bytes past the end, so that tags and values can be looked
+  // at sixteen bytes at a time (read_block() fills them); the rest is read
+  // into before it is used.
   buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom);
   std::memset(buffer_.get(), 0, kBlockRoom);  // what an empty chunk at the start lets be read
 }

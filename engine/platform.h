@@ -3,11 +3,13 @@
 #ifndef TORVANE_ENGINE_PLATFORM_H
 #define TORVANE_ENGINE_PLATFORM_H
 
-// The operating system's part of the file layer, and nothing else: one
+// The operating system's part of the engine: the file layer's calls, and the
+// few that place a worker thread and give a buffer its pages. One
 // implementation over POSIX (platform_posix.cpp), one over Win32
 // (platform_win32.cpp). Paths are UTF-8 here; the Win32 side turns them into
-// UTF-16 at every call. What is built on these calls (reading ahead,
-// checking, the atomic output, the messages) lives in file.cpp, once.
+// UTF-16 at every call. What is built on these calls lives once beside them:
+// reading ahead (input_file), checking (content_check), the atomic output
+// (atomic_output); the words for a failure are front/failure's.
 
 #include <cstddef>
 #include <cstdint>

@@ -89,13 +89,13 @@ TEST(AdifReaderTest, ReadsRecords) {
   };
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(describe(test_support::read_adif(c.adif).records), c.want);
+    EXPECT_EQ(describe(test_support::read_adif_every_way(c.adif).records), c.want);
   }
 }
 
 TEST(AdifReaderTest, KeepsOnlyTheStartOfAHugeValue) {
   const std::string name(100000, 'a');
-  const auto records = test_support::read_adif("<NAME:100000>" + name + "<CALL:3>Q1A<EOR>").records;
+  const auto records = test_support::read_adif_every_way("<NAME:100000>" + name + "<CALL:3>Q1A<EOR>").records;
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0][Field::Name], std::string(engine::kMaxValueBytes, 'A'));
   EXPECT_EQ(records[0][Field::Call], "Q1A");

@@ -11,6 +11,7 @@
 #include "engine/conversion.h"
 #include "engine/line_builder.h"
 #include "front/outcome.h"
+#include "engine/version.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -271,16 +272,16 @@ TEST(AdifWriterTest, FileThatIsNoLogIsRefusedAndWritesNothing) {
 TEST(AdifWriterTest, HeaderNamesTheProgramAndTheLog) {
 #ifdef _WIN32
   const Converted converted = convert_back("", "Łączności 2004.lxt");
-  const std::string first_line = "Torvane 2.00: log Brantel Łączności 2004.lxt zapisany w ADIF\r\n";
+  const std::string first_line = "Torvane " TORVANE_VERSION ": log Brantel Łączności 2004.lxt zapisany w ADIF\r\n";
 #else
   // (On Windows no file name holds a "<".)
   const Converted converted = convert_back("", "Łączności <2004>.lxt");
-  const std::string first_line = "Torvane 2.00: log Brantel Łączności [2004].lxt zapisany w ADIF\r\n";
+  const std::string first_line = "Torvane " TORVANE_VERSION ": log Brantel Łączności [2004].lxt zapisany w ADIF\r\n";
 #endif
   ASSERT_EQ(converted.outcome.status, Status::Converted);
   const std::string& header = converted.header;
   EXPECT_TRUE(header.starts_with(first_line)) << header;
-  EXPECT_NE(header.find("\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:7>Torvane\r\n<PROGRAMVERSION:4>2.00\r\n"
+  EXPECT_NE(header.find("\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:7>Torvane\r\n<PROGRAMVERSION:4>" TORVANE_VERSION "\r\n"
                         "<CREATED_TIMESTAMP:15>"),
             std::string::npos)
       << header;

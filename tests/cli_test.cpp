@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include <gtest/gtest.h>
 
+#include "engine/version.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(CliTest, UsageAndOptions) {
       {{}, 2, "", "Użycie: adif2lxt PLIK.adi...\nOpis: adif2lxt --help\n"},
       {{"--help"}, 0, help, ""},
       {{"moj.adi", "--help"}, 0, help, ""},
-      {{"--version"}, 0, "Wersja 2.00\n", ""},
+      {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
       {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: adif2lxt --help\n"},
       {{"--", "-x"}, 1, "", "Błąd: Plik \"-x\" nie został znaleziony!\n"},
   };
@@ -147,7 +148,7 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
   const CommandCase cases[] = {
       {{}, 2, "", "Użycie: lxt2adif PLIK.lxt...\nOpis: lxt2adif --help\n"},
-      {{"--version"}, 0, "Wersja 2.00\n", ""},
+      {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
       {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
       {{"-q", "moj.lxt"}, 0, "1 QSO(s) zapisanych w pliku moj_lxt.adi\n", ""},
       {{"log.adi"}, 1, "", "Błąd: Plik \"log.adi\" nie wygląda na log Brantel: żaden wiersz nie ma układu logu.\n"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input_file.h"
 #include "engine/line_builder.h"
 #include "tests/test_support.h"
 
@@ -33,16 +34,16 @@ TEST(EncodingTest, TellsUtf8LogsFromWindows1250Ones) {
   };
   for (const DetectCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(test_support::read_adif(c.bytes).utf8, c.utf8);
+    EXPECT_EQ(test_support::read_adif_every_way(c.bytes).utf8, c.utf8);
   }
 }
 
 TEST(EncodingTest, CharacterAcrossTheBufferEdgeIsWhole) {
-  // The tests read through a 7-byte buffer: put a character on every edge.
-  for (std::size_t pad = 0; pad < 8; ++pad) {
+  // Read through the smallest buffer too: a character on every place of its edge.
+  for (std::size_t pad = 0; pad < engine::InputFile::kSmallestBuffer; ++pad) {
     SCOPED_TRACE(pad);
     const std::string adif = std::string(pad, ' ') + "<NAME:11>\xC5\x81\xC3\xB3\xE2\x82\xAC\xF0\x9F\x93\xBB<EOR>";
-    const auto result = test_support::read_adif(adif);
+    const auto result = test_support::read_adif_every_way(adif);
     EXPECT_TRUE(result.utf8);
     ASSERT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.records[0][engine::Field::Name], "\xA3\xF3\x80?");
@@ -56,7 +57,7 @@ TEST(EncodingTest, Windows1250LetterFarOnMakesTheWholeLogWindows1250) {
   const std::string start = "<NAME:7>\xC5\x81ukasz <EOR>\n" + test_support::repeated("<CALL:4>Q1AA <EOR>\n", 200000);
   for (const std::string tail : {"<QTH:4>\xA3\xF3" "dz <EOR>\n", "koniec \xA3\n"}) {
     SCOPED_TRACE(tail);
-    const auto result = test_support::read_adif(start + tail);
+    const auto result = test_support::read_adif_every_way(start + tail);
     EXPECT_FALSE(result.utf8);
     ASSERT_GE(result.records.size(), 2u);
     EXPECT_EQ(result.records.front()[engine::Field::Name], "\xC5\x81UKASZ");

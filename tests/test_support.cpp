@@ -167,6 +167,13 @@ ReadResult read_adif(const std::string& adif) {
   TempDir dir;
   const std::string path = dir.file("log.adi");
   write_file(path, adif);
+  return read_with_buffer(path, 1 << 16);
+}
+
+ReadResult read_adif_every_way(const std::string& adif) {
+  TempDir dir;
+  const std::string path = dir.file("log.adi");
+  write_file(path, adif);
   // Through a buffer that holds the whole log, through one that reads ahead,
   // and through a tiny one, so that tags and values also cross its edges:
   // all must read the same.
@@ -184,15 +191,19 @@ ReadResult read_adif(const std::string& adif) {
     const ReadResult other = read_with_buffer(path, size, encoding);
     EXPECT_EQ(whole.utf8, other.utf8);
     EXPECT_EQ(whole.records.size(), other.records.size());
-    for (std::size_t i = 0; i < whole.records.size() && i < other.records.size(); ++i)
+    for (std::size_t i = 0; i < whole.records.size() && i < other.records.size(); ++i) {
       EXPECT_EQ(whole.records[i], other.records[i]) << "record " << i;
+      // What the report tells of it: its notes and where it starts.
+      EXPECT_EQ(whole.records[i].notes, other.records[i].notes) << "record " << i;
+      EXPECT_EQ(whole.records[i].start, other.records[i].start) << "record " << i;
+    }
   }
   return whole;
 }
 
 std::vector<std::string> convert_adif(const std::string& adif) {
   std::vector<std::string> lines;
-  for (const engine::Record& record : read_adif(adif).records) lines.push_back(engine::build_line(record));
+  for (const engine::Record& record : read_adif_every_way(adif).records) lines.push_back(engine::build_line(record));
   return lines;
 }
 

@@ -63,7 +63,13 @@ struct ReadResult {
   std::vector<engine::Record> records;
   bool utf8 = false;
 };
+/// Read once, through a buffer that holds the whole text.
 ReadResult read_adif(const std::string& adif);
+/// Read once, then again every other way (through a buffer that reads
+/// ahead, through a tiny one, with the encoding told up front), checking that
+/// every reading gives the same records, with the same notes and starts, and
+/// the same encoding; returns the first reading.
+ReadResult read_adif_every_way(const std::string& adif);
 
 /// The log an ADIF text converts to, a line (without CR LF) per record.
 std::vector<std::string> convert_adif(const std::string& adif);

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "front/layout.h"
+#include "engine/version.h"
 #include "tests/test_support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -386,7 +387,7 @@ TEST(TorvaneProgramTest, AnswersOnTheConsole) {
   EXPECT_EQ(help.out.rfind("Użycie: torvane [PLIK.adi]\n", 0), 0u);
   auto version = test_support::run_program(TORVANE_PATH, {"moj.adi", "--version"}, dir.path(), no_display);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "Wersja 2.00\n");
+  EXPECT_EQ(version.out, "Wersja " TORVANE_VERSION "\n");
   EXPECT_EQ(version.err, "");
 
   auto wrong = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "-x"}, dir.path(), no_display);
@@ -403,7 +404,7 @@ TEST_F(MainWindowTest, InfoBoxEndsWithTheVersion) {
   EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Informacja o programie Torvane"));
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Information);
   EXPECT_TRUE(watcher.boxes[0].text.startsWith(QStringLiteral("Program ten służy do konwersji danych\n")));
-  EXPECT_TRUE(watcher.boxes[0].text.endsWith(QStringLiteral("Brantel.\n\nWersja 2.00")));
+  EXPECT_TRUE(watcher.boxes[0].text.endsWith(QStringLiteral("Brantel.\n\nWersja " TORVANE_VERSION)));
 }
 
 TEST_F(MainWindowTest, DroppedFileFillsTheEditBox) {

@@ -18,6 +18,7 @@
 
 #include "engine/utf16.h"
 #include "front/layout.h"
+#include "engine/version.h"
 #include "tests/test_support.h"
 #include "tests/win_driver.h"
 
@@ -163,7 +164,7 @@ TEST(WindowsWindowTest, InfoBoxEndsWithTheVersion) {
   torvane.click("&Info");
   const std::string text = torvane.box_text("Informacja o programie Torvane");
   EXPECT_EQ(text.rfind("Program ten służy do konwersji danych\n", 0), 0u) << text;
-  EXPECT_TRUE(text.size() > 11 && text.substr(text.size() - 11) == "Wersja 2.00") << text;
+  EXPECT_TRUE(text.ends_with("Wersja " TORVANE_VERSION)) << text;
 }
 
 TEST(WindowsWindowTest, FileGivenOnTheCommandLineWaitsInTheEditBox) {
@@ -187,7 +188,7 @@ TEST(WindowsWindowTest, CallsThatOpenNoWindowAreAnsweredInABox) {
     int status;
   } cases[] = {
       {{"--help"}, "Torvane", "Użycie: torvane [PLIK.adi]\n", 0},
-      {{"moj.adi", "--version"}, "Torvane", "Wersja 2.00", 0},
+      {{"moj.adi", "--version"}, "Torvane", "Wersja " TORVANE_VERSION, 0},
       {{"-x"}, "Błąd", "nieznana opcja \"-x\". Opis: torvane --help", 2},
       {{"a.adi", "b.adi"}, "Błąd",
        "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt. Opis: torvane --help", 2},
@@ -257,7 +258,7 @@ TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
   }
 }
 
-// The icon and the version (Torvane, 2.00, Polish) that Explorer shows for
+// The icon and the version (Torvane, its version, Polish) that Explorer shows for
 // both programs.
 TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
   for (const char* name : {"torvane.exe", "adif2lxt.exe", "lxt2adif.exe"}) {
@@ -276,7 +277,7 @@ TEST(WindowsProgramTest, BothProgramsCarryTheIconAndTheVersion) {
       return from_wide(std::wstring(text, length > 0 ? length - 1 : 0));
     };
     EXPECT_EQ(value(L"ProductName"), "Torvane");
-    EXPECT_EQ(value(L"ProductVersion"), "2.00");
+    EXPECT_EQ(value(L"ProductVersion"), TORVANE_VERSION);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_NE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length), 0);

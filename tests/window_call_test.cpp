@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "engine/version.h"
+
 namespace {
 
 using Action = front::WindowCall::Action;
@@ -68,7 +70,7 @@ TEST(WindowCallTest, AnswersForABoxWhereThereIsNoConsole) {
   EXPECT_EQ(front::answer_window_call({Action::Open, "moj.adi", ""}), std::nullopt);
   const auto version = front::answer_window_call({Action::Version, "", ""});
   ASSERT_TRUE(version);
-  EXPECT_EQ(version->text, "Wersja 2.00");
+  EXPECT_EQ(version->text, "Wersja " TORVANE_VERSION);
   EXPECT_EQ(version->caption, "Torvane");
   EXPECT_FALSE(version->error);
   EXPECT_EQ(version->status, 0);
@@ -91,7 +93,7 @@ TEST(WindowCallTest, AnswersOnTheConsoleAllButOpeningTheWindow) {
   EXPECT_EQ(out.str() + err.str(), "");
 
   EXPECT_EQ(front::answer_on_console({Action::Version, "", ""}, out, err), 0);
-  EXPECT_EQ(out.str(), "Wersja 2.00\n");
+  EXPECT_EQ(out.str(), "Wersja " TORVANE_VERSION "\n");
 
   out.str("");
   EXPECT_EQ(front::answer_on_console({Action::Help, "", ""}, out, err), 0);

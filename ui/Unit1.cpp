@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "engine/conversion.h"
+#include "front/keys.h"
 #include "front/layout.h"
 #include "front/outcome.h"
 #include "front/texts.h"
@@ -132,10 +133,8 @@ void TForm1::Button1click() {
                    window_text(message.details));
 }
 
-void TForm1::Edit1KeyPress(char& key) {
-  if (key != 13) return;
-  key = 0;  // consumed: the edit box never sees it
-  Button1click();
+void TForm1::Edit1KeyPress(char key) {
+  if (key == front::kEnterKey) Button1click();
 }
 
 void TForm1::Button2Click() {
@@ -147,10 +146,9 @@ void TForm1::Button3click() { QApplication::quit(); }
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit1 && event->type() == QEvent::KeyPress) {
     const auto* key_event = static_cast<QKeyEvent*>(event);
-    char key = (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) ? 13 : 1;
-    if (key == 13) {
-      run_handler([&] { Edit1KeyPress(key); });
-      return true;  // consumed, even when the run failed
+    if (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) {
+      run_handler([&] { Edit1KeyPress(front::kEnterKey); });
+      return true;  // consumed, even when the run failed: the box never sees it
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 
 #include "engine/conversion.h"
 #include "engine/utf16.h"
+#include "front/keys.h"
 #include "front/outcome.h"
 #include "front/texts.h"
 #include "win/application.h"
@@ -140,10 +141,8 @@ void TForm1::Button1click() {
                    message.caption, message.error);
 }
 
-void TForm1::Edit1KeyPress(char& key) {
-  if (key != 13) return;
-  key = 0;  // consumed: the edit box never sees it
-  Button1click();
+void TForm1::Edit1KeyPress(char key) {
+  if (key == front::kEnterKey) Button1click();
 }
 
 void TForm1::Button2Click() { show_message_box(Form1, front::info_text(), front::kInfoBoxCaption, false); }
@@ -210,9 +209,8 @@ LRESULT CALLBACK TForm1::edit_procedure(HWND window, UINT message, WPARAM wparam
       break;
     case WM_CHAR:
       if (wparam == VK_RETURN) {
-        char key = 13;
-        if (!form->display_->running()) run_handler([&] { form->Edit1KeyPress(key); });
-        return 0;  // consumed, even when the run failed
+        if (!form->display_->running()) run_handler([&] { form->Edit1KeyPress(front::kEnterKey); });
+        return 0;  // consumed, even when the run failed: the box never sees it
       }
       break;
     case WM_KEYDOWN:

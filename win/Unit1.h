@@ -37,7 +37,8 @@ class TForm1 {
 
   void Button4Click();
   void Button1click();
-  void Edit1KeyPress(char& key);
+  /// A key typed into Edit1: Enter starts the run; the others are the box's.
+  void Edit1KeyPress(char key);
   void Button2Click();
   void Button3click();
   /// A file dropped onto the window from Explorer.
