@@ -20,6 +20,7 @@ struct Program {
   const char* usage;  ///< the usage line, without its line end
   const char* help;   ///< the rest of --help after the usage line
   engine::Direction direction;
+  bool appends;  ///< takes --append
 };
 /// adif2lxt: ADIF files into logs.
 extern const Program kAdif2lxt;

@@ -10,13 +10,11 @@
 #include "engine/encoding.h"
 #include "engine/frequency.h"
 #include "engine/log_layout.h"
+#include "engine/log_line.h"
 #include "engine/version.h"
 
 namespace engine {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
 
 // A field's name in ADIF.
 constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
@@ -95,47 +93,6 @@ class RecordWriter {
   std::string decoded_;
 };
 
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// "DD.MM.YY" of a real day as YYYYMMDD, or false.
-bool adif_date(std::string_view text, int current_year, char (&date)[8]) {
-  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return false;
-  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
-    if (!is_digit(text[at])) return false;
-  const int day = two_digits(text, 0), month = two_digits(text, 3), yy = two_digits(text, 6);
-  const int year = (yy <= current_year % 100 ? 2000 : 1900) + yy;
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  if (day > kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0)) return false;
-  const std::string yyyy = std::to_string(year);
-  for (std::size_t i = 0; i < 4; ++i) date[i] = yyyy[i];
-  for (const std::size_t i : {0, 1}) {
-    date[4 + i] = text[3 + i];
-    date[6 + i] = text[i];
-  }
-  return true;
-}
-
-bool adif_time(std::string_view text) {
-  return text.size() == 4 && is_digit(text[0]) && is_digit(text[1]) && is_digit(text[2]) && is_digit(text[3]) &&
-         two_digits(text, 0) <= 23 && two_digits(text, 2) <= 59;
-}
-
-// Digits with at most one point, and at least one digit.
-bool plain_number(std::string_view text) {
-  bool digit = false, point = false;
-  for (const char c : text) {
-    if (is_digit(c)) {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 }  // namespace
 
 std::string adif_header(std::string_view source_name, std::string_view timestamp) {
@@ -158,18 +115,17 @@ unsigned write_adif_record(std::string_view columns, bool utf8, int current_year
   RecordWriter record(utf8, out);
 
   const std::string_view date = column_text(columns, Field::QsoDate);
-  char adif[8];
-  std::uint32_t day = 0;  // YYYYMMDD of a real day
-  if (adif_date(date, current_year, adif)) {
-    record.plain(name_of(Field::QsoDate), {adif, 8});
-    for (const char digit : adif) day = day * 10 + static_cast<std::uint32_t>(digit - '0');
+  const std::uint32_t day = log_date(columns, current_year);  // YYYYMMDD of a real day, or 0
+  if (day != 0) {
+    const std::string digits = std::to_string(day);
+    record.plain(name_of(Field::QsoDate), digits);
   } else {
     record.notes |= kNoDateWritten;
     if (!date.empty()) record.kept("DATE", date);
   }
 
   const std::string_view time = column_text(columns, Field::TimeOn);
-  if (adif_time(time)) {
+  if (log_time(columns) >= 0) {
     record.plain(name_of(Field::TimeOn), time);
   } else if (!time.empty()) {
     record.kept("TIME", time);

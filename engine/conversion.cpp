@@ -4,15 +4,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/atomic_output.h"
 #include "engine/file_paths.h"
+#include "engine/held_qsos.h"
 #include "engine/input_file.h"
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
+#include "engine/log_line.h"
 #include "engine/lxt_reader.h"
 #include "engine/platform.h"
 #include "engine/record.h"
@@ -74,31 +77,6 @@ class ProgressGuard {
   bool open_ = true;
 };
 
-// An ADIF file into the log's lines.
-void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display) {
-  AdifReader reader(input);
-  reader.read_all(
-      [&](const Record& record) {
-        const RoomyBytes room = output.reserve(kLineLength + 2);
-        char* const line = room.data();
-        const unsigned notes = build_line(record, room);
-        line[kLineLength] = kLineEnd[0];
-        line[kLineLength + 1] = kLineEnd[1];
-        ++outcome.records;
-        if (notes != 0) outcome.report.add(notes, outcome.records, record.start);
-        display.set_progress_position(reader.position());
-        display.repaint_progress();
-      },
-      [&] {  // read again in another encoding: what was written is written again
-        output.rewind();
-        outcome.records = 0;
-        outcome.report.clear();
-      });
-  display.set_progress_position(input.size());
-  display.repaint_progress();
-  if (!outcome.report.empty()) find_lines(outcome.report, input);
-}
-
 // What the way back writes as the time of its making, and the year that
 // tells a two-digit year's century: now, in UTC.
 struct Now {
@@ -119,6 +97,131 @@ Now now() {
   return result;
 }
 
+// Whether a QSO of `date` (YYYYMMDD, 0: no real date) lies outside the range.
+bool outside(const Options& options, std::uint32_t date) {
+  return options.has_range() && (date == 0 || date < options.since || (options.until != 0 && date > options.until));
+}
+
+// The log that a run appends to: the QSOs it holds, and its bytes, copied
+// into the new log before what is added and after it.
+class EarlierLog {
+ public:
+  EarlierLog(const std::string& path, int current_year) : input_(path), held_(current_year) {}
+
+  // Reads every line: each QSO line is held. A file with lines but none of
+  // the log's layout is no log (an ADIF named .lxt): refused.
+  void read() {
+    LxtReader reader(input_);
+    LogLine line;
+    std::uint64_t qsos = 0, no_layout = 0;
+    held_.reserve(static_cast<std::size_t>(input_.size() / (kLineLength + 2)) * 3 / 2);
+    while (reader.next(line)) {
+      lines_ = line.number;
+      if (line.kind == LogLine::Kind::Qso) {
+        held_.add(line.view());
+        ++qsos;
+      } else if (line.kind == LogLine::Kind::NoLayout) {
+        ++no_layout;
+      }
+    }
+    not_a_log_ = qsos == 0 && no_layout > 0;
+  }
+  bool not_a_log() const { return not_a_log_; }
+  HeldQsos& held() { return held_; }
+  // Its lines, however they end.
+  std::uint64_t lines() const { return lines_; }
+
+  // Its content as it is, up to a Ctrl-Z; a last line without its end gets
+  // CR LF.
+  void copy_content(AtomicOutputFile& output) {
+    const std::uint64_t end = input_.end();
+    unsigned char last = '\n';
+    for (std::uint64_t at = 0; at < end;) {
+      const InputFile::Chunk chunk = input_.at(at);
+      if (chunk.size == 0) break;
+      output.write(reinterpret_cast<const char*>(chunk.data), chunk.size);
+      last = chunk.data[chunk.size - 1];
+      at += chunk.size;
+    }
+    if (last != '\n' && last != '\r') output.write(kLineEnd, 2);
+  }
+
+  // The Ctrl-Z that ended its content and whatever followed it.
+  void copy_rest(AtomicOutputFile& output) {
+    unsigned char bytes[64 * 1024];
+    for (std::uint64_t at = input_.end(); at < input_.size();) {
+      const std::size_t n = input_.read_raw_bytes(at, bytes, sizeof bytes);
+      if (n == 0) break;
+      output.write(reinterpret_cast<const char*>(bytes), n);
+      at += n;
+    }
+  }
+
+  const std::string& path() const { return input_.path(); }
+  void close() { input_.close(); }
+
+ private:
+  InputFile input_;
+  HeldQsos held_;
+  std::uint64_t lines_ = 0;
+  bool not_a_log_ = false;
+};
+
+// An ADIF file into the log's lines; appending, after the earlier log's,
+// the lines of the QSOs it does not hold.
+void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display,
+                    const Options& options, EarlierLog* earlier, int current_year) {
+  AdifReader reader(input);
+  // Appending with no earlier log: the QSOs of this run alone are held.
+  HeldQsos own(current_year);
+  HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
+  const std::uint64_t first_number = earlier != nullptr ? earlier->lines() : 0;
+  if (earlier != nullptr) earlier->copy_content(output);
+  const bool sifted = held != nullptr || options.has_range();
+  reader.read_all(
+      [&](const Record& record) {
+        const RoomyBytes room = output.reserve(kLineLength + 2);
+        char* const line = room.data();
+        const unsigned notes = build_line(record, room);
+        if (sifted) {
+          const std::string_view columns(line, kLineLength);
+          if (outside(options, log_date(columns, current_year))) {
+            output.unreserve(kLineLength + 2);
+            ++outcome.out_of_range;
+            return;
+          }
+          if (held != nullptr) {
+            if (held->holds(columns)) {
+              output.unreserve(kLineLength + 2);
+              ++outcome.held;
+              return;
+            }
+            held->add(columns);
+          }
+        }
+        line[kLineLength] = kLineEnd[0];
+        line[kLineLength + 1] = kLineEnd[1];
+        ++outcome.records;
+        if (notes != 0) outcome.report.add(notes, first_number + outcome.records, record.start);
+        display.set_progress_position(reader.position());
+        display.repaint_progress();
+      },
+      [&] {  // read again in another encoding: what was written is written again
+        output.rewind();
+        outcome.records = outcome.held = outcome.out_of_range = 0;
+        outcome.report.clear();
+        if (earlier != nullptr) {  // the earlier log's QSOs alone held again
+          earlier->held().clear();
+          earlier->read();
+          earlier->copy_content(output);
+        }
+        own.clear();
+      });
+  display.set_progress_position(input.size());
+  display.repaint_progress();
+  if (!outcome.report.empty()) find_lines(outcome.report, input);
+}
+
 // Whether the log's QSO lines from `position` (the start of line `number` +
 // 1) on read as UTF-8: older converters copied UTF-8 bytes through and cut
 // them at byte columns. Any other log is Windows-1250.
@@ -132,15 +235,15 @@ bool utf8_log(InputFile& input, std::uint64_t position, std::uint64_t number) {
 }
 
 // A log back into ADIF: a record a QSO line; the lines left out are told.
-void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display) {
-  const Now made = now();
+void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display,
+                     const Options& options, const Now& made) {
   const std::string header =
       adif_header(std::string_view(outcome.source_path).substr(file_name_start(outcome.source_path)), made.timestamp);
   output.write(header.data(), header.size());
   LxtReader reader(input);
   LogLine line;
   std::string record;
-  std::uint64_t no_layout = 0;
+  std::uint64_t no_layout = 0, qso_lines = 0;
   // The whole log's text decides how each of its bytes reads; until a QSO
   // line holds a byte beyond ASCII, both readings are the same.
   bool utf8 = false, decided = false;
@@ -151,7 +254,11 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
       decided = true;
     }
     line_start = reader.position();
-    if (line.kind == LogLine::Kind::Qso) {
+    if (line.kind == LogLine::Kind::Qso && outside(options, log_date(line.view(), made.year))) {
+      ++qso_lines;
+      ++outcome.out_of_range;
+    } else if (line.kind == LogLine::Kind::Qso) {
+      ++qso_lines;
       record.clear();
       const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);
       output.write(record.data(), record.size());
@@ -168,11 +275,14 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
   display.set_progress_position(input.size());
   display.repaint_progress();
   // A file that is no log at all (an ADIF picked by mistake) gives nothing.
-  if (outcome.records == 0 && no_layout > 0) outcome.failure = Outcome::Failure::NotALog;
+  if (qso_lines == 0 && no_layout > 0) {
+    outcome.failure = Outcome::Failure::NotALog;
+    outcome.file_failure.path = outcome.source_path;
+  }
 }
 
 // The run itself; convert() turns what breaks it off into its outcome.
-void run(Outcome& outcome, ProgressDisplay& display) {
+void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
@@ -194,25 +304,52 @@ void run(Outcome& outcome, ProgressDisplay& display) {
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
+  const Now made = now();
+
+  // Appending: the earlier log, read whole before anything is written.
+  std::unique_ptr<EarlierLog> earlier;
+  outcome.appending = options.append && outcome.direction == Direction::ToLxt;
+  FileIdentity earlier_identity;
+  if (outcome.appending && platform::identity_of(outcome.output_name, earlier_identity)) {
+    earlier = std::make_unique<EarlierLog>(outcome.output_name, made.year);
+    earlier->read();
+    if (earlier->not_a_log()) {
+      outcome.failure = Outcome::Failure::NotALog;
+      outcome.file_failure.path = outcome.output_name;
+      outcome.status = Outcome::Status::Failed;
+      return;
+    }
+  }
+
   AtomicOutputFile output(outcome.output_name);
   display.show_progress();
 
   if (outcome.direction == Direction::ToLxt)
-    convert_to_lxt(input, output, outcome, display);
+    convert_to_lxt(input, output, outcome, display, options, earlier.get(), made.year);
   else
-    convert_to_adif(input, output, outcome, display);
+    convert_to_adif(input, output, outcome, display, options, made);
   input.close();
   if (outcome.failure == Outcome::Failure::NotALog) {
     outcome.status = Outcome::Status::Failed;
     outcome.report.clear();
     return;  // nothing written: the temporary file goes with `output`
   }
-  // A file without a QSO (a header alone, a service's empty answer) is
-  // most likely the wrong file: it must not empty the log it is named for.
-  FileIdentity earlier;
-  if (outcome.records == 0 && platform::identity_of(outcome.output_name, earlier)) {
+  // Nothing new: the log stays exactly as it was.
+  if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
+    outcome.status = Outcome::Status::AllHeld;
+    return;  // the temporary file goes with `output`
+  }
+  // A file without a QSO (a header alone, a service's empty answer, none of
+  // the range) is most likely the wrong file: it must not empty the log it
+  // is named for.
+  FileIdentity existing;
+  if (outcome.records == 0 && platform::identity_of(outcome.output_name, existing)) {
     outcome.status = Outcome::Status::NoQso;
     return;  // the temporary file goes with `output`
+  }
+  if (earlier != nullptr) {
+    earlier->copy_rest(output);
+    earlier->close();
   }
   output.commit();
   outcome.status = Outcome::Status::Converted;
@@ -220,13 +357,16 @@ void run(Outcome& outcome, ProgressDisplay& display) {
 
 }  // namespace
 
-Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction) {
+Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
+                const Options& options) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
   const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
     const std::string output_name = std::move(outcome.output_name);
+    const bool appending = outcome.appending;
     outcome = Outcome();
+    outcome.appending = appending;
     outcome.direction = direction;
     outcome.source_path = source_path;
     outcome.output_name = output_name;
@@ -235,7 +375,7 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, display);
+    run(outcome, display, options);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {

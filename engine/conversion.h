@@ -16,6 +16,19 @@ class ProgressDisplay;
 /// Which way a run converts: an ADIF file into a log, or a log back into ADIF.
 enum class Direction { ToLxt, ToAdif };
 
+/// What a run does beyond converting every QSO.
+struct Options {
+  /// Into a log: only the QSOs that the log at the output's name lacks are
+  /// added to it (engine/held_qsos.h tells which it holds); the log stays as
+  /// it was when none is new.
+  bool append = false;
+  /// Only the QSOs of these days (YYYYMMDD, both included; 0: no bound), by
+  /// the date their log line gives; with a bound, a QSO without a real date
+  /// is left out too.
+  std::uint32_t since = 0, until = 0;
+  bool has_range() const { return since != 0 || until != 0; }
+};
+
 /// What became of a run. The run says it; each program tells it in its own
 /// way (front/outcome words it).
 struct Outcome {
@@ -23,14 +36,15 @@ struct Outcome {
     NoSource,   ///< no path was given
     NotFound,   ///< no regular file at the path
     Converted,  ///< the log was written (`records` may be 0: then no earlier log stood there)
-    NoQso,      ///< the source holds no QSO; the earlier log at `output_name` stays as it was
+    NoQso,      ///< the source holds no QSO (none of the range); the earlier log at `output_name` stays as it was
+    AllHeld,    ///< appending: the log held every QSO of the source already and stays as it was
     Failed,     ///< the run stopped at `failure`; an earlier log stays as it was
   };
   /// Why a run failed.
   enum class Failure {
     None,
     File,          ///< a file operation: `file_failure` tells which
-    NotALog,       ///< no line of the source has the log's layout (the way back)
+    NotALog,       ///< no line of `file_failure.path` has the log's layout (the way back, the log appended to)
     OutOfMemory,
     Unexpected,    ///< anything else that broke off the run
   };
@@ -38,8 +52,11 @@ struct Outcome {
   Status status = Status::NoSource;
   Direction direction = Direction::ToLxt;
   std::string source_path;
-  std::uint64_t records = 0;
+  std::uint64_t records = 0;  ///< QSOs written (appended)
   std::string output_name;
+  bool appending = false;      ///< the run added to the log's earlier QSOs (Options::append)
+  std::uint64_t held = 0;      ///< appending: QSOs of the source the log held already
+  std::uint64_t out_of_range = 0;  ///< QSOs left out for their date
   /// What the output may hold otherwise than the source (Note bits for a
   /// log, AdifNote bits for the way back).
   Report report;
@@ -54,7 +71,8 @@ struct Outcome {
 /// ends. It shows no box and prints nothing; every file it opened is
 /// released before it returns, and an earlier log stays as it was unless the
 /// run converted.
-Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction = Direction::ToLxt);
+Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction = Direction::ToLxt,
+                const Options& options = {});
 
 /// The way the windows convert a source: back into ADIF for a name that ends
 /// in ".lxt" (any case), into a log otherwise.

@@ -139,6 +139,14 @@ std::uint64_t InputFile::line_of(std::uint64_t position) {
   return ends + 1;
 }
 
+std::size_t InputFile::read_raw_bytes(std::uint64_t position, unsigned char* into, std::size_t size) {
+  if (position >= size_) return 0;
+  platform::ErrorCode error = 0;
+  const std::int64_t bytes = platform::read_at(file_.get(), into, size, position, error);
+  if (bytes < 0) throw_io_error(FileStep::Read, path_, error);
+  return static_cast<std::size_t>(bytes);
+}
+
 // The kBlockRoom bytes after what was read are made zero: they may be read,
 // and so they hold something defined.
 std::int64_t InputFile::read_block(unsigned char* into, std::uint64_t position, platform::ErrorCode& error) const {

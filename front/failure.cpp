@@ -94,6 +94,10 @@ std::string out_of_memory_text(const std::string& source_path) {
          ". Poprzedni log pozostał bez zmian.";
 }
 
+std::string bad_date_text(const std::string& text) {
+  return "Data " + quoted(text) + " nie jest prawdziwą datą w postaci RRRR-MM-DD.";
+}
+
 std::string failure_text(const std::exception& error) {
   if (const auto* io = dynamic_cast<const engine::IoError*>(&error)) return file_failure_text(io->failure());
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return out_of_memory_text({});

@@ -24,6 +24,9 @@ std::string file_failure_text(const engine::FileFailure& failure);
 /// Memory ran out converting `source_path` (empty: a source not known here).
 std::string out_of_memory_text(const std::string& source_path);
 
+/// A date that is no real day in the form YYYY-MM-DD: "Data "X" nie jest ...".
+std::string bad_date_text(const std::string& text);
+
 /// The words for a failure that leaves a handler: a file operation's
 /// sentence, memory that ran out, or the text of an unexpected error.
 std::string failure_text(const std::exception& error);

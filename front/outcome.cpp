@@ -47,7 +47,7 @@ std::string failure_text(const engine::Outcome& outcome) {
     case engine::Outcome::Failure::File:
       return file_failure_text(outcome.file_failure);
     case engine::Outcome::Failure::NotALog:
-      return "Plik " + quoted(outcome.source_path) +
+      return "Plik " + quoted(outcome.file_failure.path.empty() ? outcome.source_path : outcome.file_failure.path) +
              " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.";
     case engine::Outcome::Failure::OutOfMemory:
       return out_of_memory_text(outcome.source_path);
@@ -56,6 +56,12 @@ std::string failure_text(const engine::Outcome& outcome) {
       break;
   }
   return kUnexpectedText;
+}
+
+// " (K spoza zakresu dat pominięto)" when a range of dates left QSOs out.
+std::string range_text(const engine::Outcome& outcome) {
+  if (outcome.out_of_range == 0) return {};
+  return " (" + std::to_string(outcome.out_of_range) + " spoza zakresu dat pominięto)";
 }
 
 }  // namespace
@@ -98,14 +104,23 @@ Message outcome_message(const engine::Outcome& outcome) {
     case Status::NotFound:
       return {"Plik " + quoted(outcome.source_path) + " nie został znaleziony!", kErrorCaption, true, {}};
     case Status::Converted: {
-      Message message{summary_text(outcome.records, outcome.output_name), kDoneCaption, false, {}};
+      std::string text = outcome.appending
+                             ? std::to_string(outcome.records) + " QSO(s) dopisanych do pliku " + outcome.output_name +
+                                   (outcome.held > 0 ? " (" + std::to_string(outcome.held) + " już w nim było)" : "")
+                             : summary_text(outcome.records, outcome.output_name);
+      Message message{text + range_text(outcome), kDoneCaption, false, {}};
       for (const std::string& line : report_lines(outcome))
         message.details += (message.details.empty() ? "" : "\n") + line;
       return message;
     }
     case Status::NoQso:
-      return {"W pliku " + quoted(outcome.source_path) + " nie ma żadnego QSO; poprzedni log " +
+      return {"W pliku " + quoted(outcome.source_path) + " nie ma żadnego QSO" +
+                  (outcome.out_of_range > 0 ? " z zakresu dat" + range_text(outcome) : "") + "; poprzedni log " +
                   outcome.output_name + " pozostał bez zmian.",
+              kDoneCaption, false, {}};
+    case Status::AllHeld:
+      return {"Wszystkie QSO z pliku " + quoted(outcome.source_path) + " (" + std::to_string(outcome.held) +
+                  ") są już w logu " + outcome.output_name + range_text(outcome) + "; log pozostał bez zmian.",
               kDoneCaption, false, {}};
     case Status::Failed:
       break;

@@ -46,11 +46,19 @@ TEST(CliTest, ProblemsGoToStandardErrorAndTheRestIsConverted) {
 TEST(CliTest, UsageAndOptions) {
   TempDir dir;
   // The help whole: its usage line first, the exit statuses last.
-  const std::string help_start = "Użycie: adif2lxt PLIK.adi...\n\nZamienia każdy podany log ADIF";
+  const std::string usage = "Użycie: adif2lxt [-a] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...";
+  const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
   const CommandCase cases[] = {
-      {{}, 2, "", "Użycie: adif2lxt PLIK.adi...\nOpis: adif2lxt --help\n"},
+      {{}, 2, "", usage + "\nOpis: adif2lxt --help\n"},
+      {{"--since", "2024-02-30", "moj.adi"}, 2, "",
+       "Błąd: Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--until=24-01-01", "moj.adi"}, 2, "",
+       "Błąd: Data \"24-01-01\" nie jest prawdziwą datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"moj.adi", "--until"}, 2, "", "Błąd: opcja \"--until\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--since", "2024-02-01", "--until", "2024-01-31", "moj.adi"}, 2, "",
+       "Błąd: data --since jest późniejsza niż data --until. Opis: adif2lxt --help\n"},
       {{"--help"}, 0, help, ""},
       {{"moj.adi", "--help"}, 0, help, ""},
       {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
@@ -64,11 +72,30 @@ TEST(CliTest, UsageAndOptions) {
     if (c.out == help) {
       EXPECT_TRUE(result.out.starts_with(help_start) && result.out.ends_with(help_end)) << result.out;
       EXPECT_NE(result.out.find("  -q, --quiet pomija wiersze \"Uwaga:\"\n"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("  -a, --append\n"), std::string::npos) << result.out;
     } else {
       EXPECT_EQ(result.out, c.out);
     }
     EXPECT_EQ(result.err, c.err);
   }
+}
+
+TEST(CliTest, AppendAddsOnlyTheNewQsosAndSaysSo) {
+  TempDir dir;
+  write_file(dir.file("a.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>");
+  EXPECT_EQ(run_adif2lxt({"a.adi"}, dir.path()).status, 0);
+  const std::string earlier = read_file(dir.file("a.lxt"));
+  const auto again = run_adif2lxt({"--append", "a.adi"}, dir.path());
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "Wszystkie QSO z pliku \"a.adi\" (1) są już w logu a.lxt; log pozostał bez zmian.\n");
+  write_file(dir.file("a.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>"
+                                "<QSO_DATE:8>20240302 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>"
+                                "<QSO_DATE:8>20230302 <TIME_ON:4>1200 <CALL:3>Q1C <EOR>");
+  const auto more = run_adif2lxt({"-a", "--since", "2024-01-01", "a.adi"}, dir.path());
+  EXPECT_EQ(more.status, 0);
+  EXPECT_EQ(more.out, "1 QSO(s) dopisanych do pliku a.lxt (1 już w nim było) (1 spoza zakresu dat pominięto)\n");
+  EXPECT_EQ(read_file(dir.file("a.lxt")).substr(0, earlier.size()), earlier);
+  EXPECT_EQ(read_file(dir.file("a.lxt")).size(), earlier.size() + 90);
 }
 
 TEST(CliTest, SourceWithoutQsoKeepsTheEarlierLog) {
@@ -147,7 +174,8 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
   write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
   const CommandCase cases[] = {
-      {{}, 2, "", "Użycie: lxt2adif PLIK.lxt...\nOpis: lxt2adif --help\n"},
+      {{}, 2, "", "Użycie: lxt2adif [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\nOpis: lxt2adif --help\n"},
+      {{"-a", "moj.lxt"}, 2, "", "Błąd: nieznana opcja \"-a\". Opis: lxt2adif --help\n"},
       {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
       {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
       {{"-q", "moj.lxt"}, 0, "1 QSO(s) zapisanych w pliku moj_lxt.adi\n", ""},
@@ -162,7 +190,8 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   }
   EXPECT_FALSE(test_support::exists(dir.file("log_lxt.adi")));
   const auto help = run_lxt2adif({"--help"}, dir.path());
-  EXPECT_TRUE(help.out.starts_with("Użycie: lxt2adif PLIK.lxt...\n\nZamienia każdy podany log programu Brantel"))
+  EXPECT_TRUE(help.out.starts_with(
+      "Użycie: lxt2adif [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n\nZamienia każdy podany log programu"))
       << help.out;
   EXPECT_TRUE(help.out.ends_with("2, gdy wywołanie jest błędne.\n"));
 }

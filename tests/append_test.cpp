@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+// Appending only the QSOs a log lacks: which lines hold a QSO, the earlier
+// log kept byte for byte around what is added, what the run says; and the
+// range of dates, both ways.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/conversion.h"
+#include "engine/held_qsos.h"
+#include "engine/log_layout.h"
+#include "engine/log_line.h"
+#include "front/failure.h"
+#include "front/outcome.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::RecordingProgress;
+using test_support::TempDir;
+using test_support::write_file;
+using Status = engine::Outcome::Status;
+
+// A QSO record: date YYYYMMDD, time HHMM, band or frequency, call, mode.
+std::string qso(const std::string& date, const std::string& time, const std::string& freq, const std::string& call,
+                const std::string& mode = "SSB") {
+  const auto field = [](const std::string& name, const std::string& value) {
+    return value.empty() ? std::string() : "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  return field("QSO_DATE", date) + field("TIME_ON", time) + field("FREQ", freq) + field("CALL", call) +
+         field("MODE", mode) + "<EOR>\r\n";
+}
+
+// The log line of a QSO record, as adif2lxt writes it.
+std::string line_of(const std::string& record) { return test_support::convert_adif(record).at(0); }
+
+struct Appended {
+  engine::Outcome outcome;
+  std::string log;  // the log after the run
+};
+
+Appended append(const std::string& earlier_log, const std::string& source, engine::Options options = {},
+                bool earlier = true) {
+  TempDir dir;
+  if (earlier) write_file(dir.file("moj.lxt"), earlier_log);
+  write_file(dir.file("moj.adi"), source);
+  options.append = true;
+  RecordingProgress display;
+  Appended result;
+  result.outcome = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, options);
+  result.log = read_file(dir.file("moj.lxt"));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));  // nothing left behind
+  return result;
+}
+
+TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes) {
+  const std::string base = qso("20240301", "1200", "14.200", "SP9ABC");
+  const struct {
+    const char* name;
+    std::string earlier;  // a QSO record, made a line of the earlier log
+    std::string source;
+    bool held;
+  } cases[] = {
+      {"the same line", base, base, true},
+      {"one minute later", base, qso("20240301", "1201", "14.200", "SP9ABC"), true},
+      {"two minutes earlier", base, qso("20240301", "1158", "14.200", "SP9ABC"), true},
+      {"three minutes later", base, qso("20240301", "1203", "14.200", "SP9ABC"), false},
+      {"another frequency of the band", base, qso("20240301", "1201", "14.250", "SP9ABC"), true},
+      {"a band's own text and a frequency in it", qso("20240301", "1200", "", "SP9ABC") ,
+       qso("20240301", "1200", "14.200", "SP9ABC"), false},
+      {"across midnight", qso("20240301", "2359", "7.100", "DL1AB"), qso("20240302", "0001", "7.100", "DL1AB"), true},
+      {"across a year's end", qso("20231231", "2359", "7.100", "DL1AB"), qso("20240101", "0000", "7.100", "DL1AB"),
+       true},
+      {"another day, the same time", base, qso("20240302", "1200", "14.200", "SP9ABC"), false},
+      {"another band", base, qso("20240301", "1200", "7.100", "SP9ABC"), false},
+      {"another mode", base, qso("20240301", "1200", "14.200", "SP9ABC", "CW"), false},
+      {"another call", base, qso("20240301", "1200", "14.200", "SP9ABD"), false},
+      {"no call: the same line", qso("20240301", "1200", "14.200", ""), qso("20240301", "1200", "14.200", ""), true},
+      {"no call: a minute apart", qso("20240301", "1200", "14.200", ""), qso("20240301", "1201", "14.200", ""),
+       false},
+      {"no date: the same line", qso("", "1200", "14.200", "SP9ABC"), qso("", "1200", "14.200", "SP9ABC"), true},
+      {"no date: a minute apart", qso("", "1200", "14.200", "SP9ABC"), qso("", "1201", "14.200", "SP9ABC"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string earlier = line_of(c.earlier) + "\r\n";
+    const Appended appended = append(earlier, c.source);
+    if (c.held) {
+      EXPECT_EQ(appended.outcome.status, Status::AllHeld) << test_support::shown(appended.outcome);
+      EXPECT_EQ(appended.log, earlier);
+    } else {
+      EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
+      EXPECT_EQ(appended.log, earlier + line_of(c.source) + "\r\n");
+    }
+  }
+}
+
+TEST(AppendTest, TheEarlierLogStaysByteForByteAroundTheNewLines) {
+  const std::string held = line_of(qso("20240301", "1200", "14.200", "SP9ABC"));
+  const std::string source = qso("20240301", "1200", "14.200", "SP9ABC") + qso("20240302", "0800", "7.010", "OK1XY", "CW");
+  const std::string added = line_of(qso("20240302", "0800", "7.010", "OK1XY", "CW")) + "\r\n";
+  // A line another program wrote shorter: read as if filled with spaces.
+  std::string short_line = held;
+  short_line.erase(short_line.find_last_not_of(' ') + 1);
+  const struct {
+    const char* name;
+    std::string earlier, after;
+  } cases[] = {
+      {"a title line", "LOG SP3XYZ 2024\r\n" + held + "\r\n", "LOG SP3XYZ 2024\r\n" + held + "\r\n" + added},
+      {"LF line ends", "LOG\n" + held + "\n\n", "LOG\n" + held + "\n\n" + added},
+      {"a last line without its end", held, held + "\r\n" + added},
+      {"a line shorter than the layout", short_line + "\r\n", short_line + "\r\n" + added},
+      {"a Ctrl-Z and what follows it", held + "\r\n\x1a" + "rest\r\n", held + "\r\n" + added + "\x1a" + "rest\r\n"},
+      {"a lone CR", held + "\r", held + "\r" + added},
+      {"an empty file: nothing held", "", held + "\r\n" + added},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Appended appended = append(c.earlier, source);
+    EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
+    EXPECT_EQ(appended.log, c.after);
+  }
+}
+
+TEST(AppendTest, AQsoGivenTwiceGoesInOnceWithOrWithoutAnEarlierLog) {
+  const std::string twice = qso("20240301", "1200", "14.200", "SP9ABC") + qso("20240301", "1201", "14.210", "SP9ABC") +
+                            qso("20240301", "1300", "14.200", "SP9ABC");
+  const std::string lines = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n" +
+                            line_of(qso("20240301", "1300", "14.200", "SP9ABC")) + "\r\n";
+  const Appended fresh = append("", twice, {}, /*earlier=*/false);
+  EXPECT_EQ(fresh.log, lines);
+  EXPECT_EQ(front::outcome_message(fresh.outcome).text, "2 QSO(s) dopisanych do pliku " + fresh.outcome.output_name +
+                                                            " (1 już w nim było)");
+  const Appended onto = append("LOG\r\n", twice);
+  EXPECT_EQ(onto.log, "LOG\r\n" + lines);
+}
+
+TEST(AppendTest, TheRunSaysWhatItAddedAndWhatTheLogHeld) {
+  const std::string one = qso("20240301", "1200", "14.200", "SP9ABC"), two = qso("20240302", "1200", "14.200", "SP9ABC");
+  const std::string earlier = line_of(one) + "\r\n";
+  const Appended some = append(earlier, one + two);
+  EXPECT_EQ(front::outcome_message(some.outcome).text,
+            "1 QSO(s) dopisanych do pliku " + some.outcome.output_name + " (1 już w nim było)");
+  const Appended none = append(earlier, one);
+  EXPECT_EQ(front::outcome_message(none.outcome).text, "Wszystkie QSO z pliku " + front::quoted(none.outcome.source_path) +
+                                                           " (1) są już w logu " + none.outcome.output_name +
+                                                           "; log pozostał bez zmian.");
+  const Appended without = append(earlier, two);
+  EXPECT_EQ(front::outcome_message(without.outcome).text,
+            "1 QSO(s) dopisanych do pliku " + without.outcome.output_name);
+  // The report numbers a QSO by its line in the new log.
+  const Appended noted = append("LOG\r\n" + earlier, qso("20240303", "1200", "14.200", ""));
+  EXPECT_EQ(front::report_lines(noted.outcome),
+            std::vector<std::string>{"1 QSO bez znaku wywoławczego: QSO 3 (wiersz 1)"});
+}
+
+TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
+  const std::string adif = "<CALL:5>Q1XYZ <EOR>\r\n";
+  const Appended refused = append(adif, qso("20240301", "1200", "14.200", "SP9ABC"));
+  EXPECT_EQ(refused.outcome.status, Status::Failed);
+  EXPECT_EQ(front::outcome_message(refused.outcome).text,
+            "Plik " + front::quoted(refused.outcome.output_name) +
+                " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.");
+  EXPECT_EQ(refused.log, adif);
+}
+
+TEST(AppendTest, AFailureInTheMiddleKeepsTheEarlierLog) {
+  TempDir dir;
+  const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
+  write_file(dir.file("moj.lxt"), earlier);
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", "Q" + std::to_string(i));
+  write_file(dir.file("moj.adi"), source);
+  struct Cutting : RecordingProgress {
+    std::string path;
+    bool cut = false;
+    void set_progress_position(std::uint64_t position) override {
+      RecordingProgress::set_progress_position(position);
+      if (!cut && position > 100000) test_support::write_file(path, "<CALL:3>Q1A <EOR>");  // shortened
+      cut = cut || position > 100000;
+    }
+  } display;
+  display.path = dir.file("moj.adi");
+  engine::Options options;
+  options.append = true;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, options);
+  EXPECT_EQ(outcome.status, Status::Failed) << test_support::shown(outcome);
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), earlier);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+TEST(DateRangeTest, OnlyTheQsosOfTheRangeAreWrittenBothWays) {
+  const std::string source = qso("20231231", "2359", "14.200", "Q1A") + qso("20240101", "0000", "14.200", "Q1B") +
+                             qso("20240131", "2359", "14.200", "Q1C") + qso("20240201", "0000", "14.200", "Q1D") +
+                             qso("", "1200", "14.200", "Q1E");
+  TempDir dir;
+  write_file(dir.file("moj.adi"), source);
+  RecordingProgress display;
+  engine::Options january;
+  january.since = 20240101;
+  january.until = 20240131;
+  const engine::Outcome forward = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, january);
+  EXPECT_EQ(forward.records, 2u);
+  EXPECT_EQ(front::outcome_message(forward).text,
+            "2 QSO(s) zapisanych w pliku " + forward.output_name + " (3 spoza zakresu dat pominięto)");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), line_of(qso("20240101", "0000", "14.200", "Q1B")) + "\r\n" +
+                                                line_of(qso("20240131", "2359", "14.200", "Q1C")) + "\r\n");
+  // The way back of the whole log, from a day on.
+  write_file(dir.file("caly.lxt"), line_of(source.substr(0, source.find("<EOR>") + 7)) + "\r\n" +
+                                       read_file(dir.file("moj.lxt")));
+  engine::Options since;
+  since.since = 20240131;
+  const engine::Outcome back = engine::convert(dir.file("caly.lxt"), display, engine::Direction::ToAdif, since);
+  EXPECT_EQ(back.records, 1u);
+  EXPECT_EQ(back.out_of_range, 2u);
+  // A range that leaves nothing keeps an earlier log.
+  engine::Options later;
+  later.since = 20250101;
+  const engine::Outcome nothing = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, later);
+  EXPECT_EQ(nothing.status, Status::NoQso);
+  EXPECT_EQ(front::outcome_message(nothing).text,
+            "W pliku " + front::quoted(nothing.source_path) +
+                " nie ma żadnego QSO z zakresu dat (5 spoza zakresu dat pominięto); poprzedni log " +
+                nothing.output_name + " pozostał bez zmian.");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 2u * 90);
+}
+
+TEST(DateRangeTest, DatesAreReadAsRealDays) {
+  const struct {
+    const char* text;
+    std::uint32_t date;
+  } cases[] = {{"2024-02-29", 20240229}, {"2023-02-29", 0}, {"2000-02-29", 20000229}, {"1900-02-29", 0},
+               {"2024-12-31", 20241231}, {"2024-13-01", 0}, {"2024-00-10", 0},       {"2024-1-01", 0},
+               {"20240101", 0},          {"2024-01-32", 0}, {"0000-01-01", 0},       {"2024-01-01 ", 0}};
+  for (const auto& c : cases) EXPECT_EQ(engine::iso_date(c.text), c.date) << c.text;
+}
+
+}  // namespace
