@@ -11,13 +11,19 @@ struct Box {
   int left, top, width, height;
 };
 
-inline constexpr Box kMainClient{0, 0, 414, 114};  // centred on the screen
+inline constexpr Box kMainClient{0, 0, 414, 146};  // centred on the screen
 inline constexpr Box kLabel1{32, 8, 66, 13};
 inline constexpr Box kEdit1{24, 24, 273, 21};
 inline constexpr Box kButton4{320, 24, 65, 25};  // Wybierz
-inline constexpr Box kButton1{112, 64, 185, 25};  // Start
-inline constexpr Box kButton3{320, 64, 65, 25};  // Koniec
-inline constexpr Box kButton2{24, 64, 65, 25};  // Info
+// The row of what a run does beyond converting: under the source's row.
+inline constexpr Box kCheckBox1{24, 60, 185, 17};  // Dopisz tylko nowe QSO
+inline constexpr Box kLabel2{226, 62, 50, 13};     // Od dnia
+inline constexpr Box kEdit2{280, 58, 105, 21};     // the date, YYYY-MM-DD
+// The buttons' row, as it was, under that row.
+inline constexpr int kButtonsTop = 96;
+inline constexpr Box kButton1{112, kButtonsTop, 185, 25};  // Start
+inline constexpr Box kButton3{320, kButtonsTop, 65, 25};  // Koniec
+inline constexpr Box kButton2{24, kButtonsTop, 65, 25};  // Info
 
 inline constexpr Box kProgressClient{352, 241, 295, 63};  // on the screen, not centred
 inline constexpr Box kProgressBar1{16, 24, 265, 16};

@@ -12,6 +12,8 @@ namespace front {
 inline constexpr const char* kMainTitle = "Konwerter pliku ADIF do formatu logu Brantel";
 inline constexpr const char* kSourceLabel = "Plik  źródłowy";
 inline constexpr const char* kChooseCaption = "Wybierz";
+inline constexpr const char* kAppendCaption = "Dopisz tylko &nowe QSO";
+inline constexpr const char* kSinceLabel = "Od dnia";
 inline constexpr const char* kStartCaption = "&Start";
 inline constexpr const char* kEndCaption = "&Koniec";
 inline constexpr const char* kInfoCaption = "&Info";

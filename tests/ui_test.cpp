@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 // Drives the real windows on Qt's offscreen platform.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
@@ -131,12 +132,20 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Label1->pos(), rect(front::kLabel1).topLeft());
   EXPECT_EQ(form.Edit1->geometry(), rect(front::kEdit1));
   EXPECT_EQ(form.Button4->geometry(), rect(front::kButton4));
+  EXPECT_EQ(form.CheckBox1->geometry(), rect(front::kCheckBox1));
+  EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Dopisz tylko &nowe QSO"));
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_EQ(form.Label2->text(), QStringLiteral("Od dnia"));
+  EXPECT_EQ(form.Label2->pos(), rect(front::kLabel2).topLeft());
+  EXPECT_EQ(form.Edit2->geometry(), rect(front::kEdit2));
+  EXPECT_EQ(form.Edit2->text(), QString());
   EXPECT_EQ(form.Button1->geometry(), rect(front::kButton1));
   EXPECT_EQ(form.Button3->geometry(), rect(front::kButton3));
   EXPECT_EQ(form.Button2->geometry(), rect(front::kButton2));
   // Every control inside the window, none over another (the label, as tall
   // as its font, may reach down to the edit box's edge).
-  const QList<QWidget*> controls = {form.Edit1, form.Button4, form.Button1, form.Button3, form.Button2};
+  const QList<QWidget*> controls = {form.Edit1,  form.Button4, form.CheckBox1, form.Label2,
+                                    form.Edit2,  form.Button1, form.Button3,   form.Button2};
   EXPECT_TRUE(form.rect().contains(form.Label1->geometry()));
   for (QWidget* control : controls) {
     EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
@@ -150,9 +159,15 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4})
     EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
   EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
-  // Tab order: Edit1, Wybierz, Start, Koniec, Info.
+  EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
+  EXPECT_LE(form.Label2->x() + form.Label2->width(), form.Edit2->x());
+  // Tab order: Edit1, Wybierz, the check box, the date, Start, Koniec, Info.
   EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
-  EXPECT_EQ(form.Button4->nextInFocusChain(), form.Button1);
+  EXPECT_EQ(form.Button4->nextInFocusChain(), form.CheckBox1);
+  EXPECT_EQ(form.CheckBox1->nextInFocusChain(), form.Label2);  // which takes no focus
+  EXPECT_EQ(form.Label2->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form.Label2->nextInFocusChain(), form.Edit2);
+  EXPECT_EQ(form.Edit2->nextInFocusChain(), form.Button1);
   EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button3);
   EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
 }
@@ -335,6 +350,61 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   watcher.on_dialog = [](QFileDialog* dialog) { dialog->reject(); };
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("wpisany.adi"));
+}
+
+TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
+  const std::string source = "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
+                             "<QSO_DATE:8>20240401 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n";
+  write_file(dir.file("moj.adi"), source);
+  write_file(dir.file("moj.lxt"), "LOG\r\n");
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(form.CheckBox1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+  QTest::keyClick(form.windowHandle(), Qt::Key_N, Qt::AltModifier);  // Alt+N ticks the box
+  for (int waited = 0; !form.CheckBox1->isChecked() && waited < 2000; waited += 10) QTest::qWait(10);  // a click shown
+  EXPECT_TRUE(form.CheckBox1->isChecked());
+  form.Edit2->setText(QStringLiteral("2024-04-01"));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("1 QSO(s) dopisanych do pliku " + dir.file("moj.lxt") +
+                                                          " (1 spoza zakresu dat pominięto)"));
+  EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
+  EXPECT_TRUE(read_file(dir.file("moj.lxt")).starts_with("LOG\r\n01.04.24 1200"));
+  // Nothing new the second time: the log stays as it was.
+  const std::string appended = read_file(dir.file("moj.lxt"));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_TRUE(watcher.boxes[1].text.startsWith(QStringLiteral("Wszystkie QSO z pliku")));
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), appended);
+  // A date that is no real day: an error box, nothing converted.
+  form.Edit2->setText(QStringLiteral("2024-02-30"));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 3u);
+  EXPECT_EQ(watcher.boxes[2].text, QStringLiteral("Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD."));
+  EXPECT_EQ(watcher.boxes[2].caption, QStringLiteral("Błąd"));
+  EXPECT_EQ(watcher.boxes[2].icon, QMessageBox::Critical);
+  EXPECT_EQ(spy.values_at_show.size(), 2u);  // no third run
+}
+
+TEST_F(MainWindowTest, TheDialogOpensWhereTheSourceLiesOrInWsjtxsFolder) {
+  test_support::make_directory(dir.file("logi"));
+  QString opened;
+  watcher.on_dialog = [&](QFileDialog* dialog) {
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  };
+  form.Edit1->setText(QString::fromStdString(dir.file("logi/moj.adi")));
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  EXPECT_EQ(opened, QString::fromStdString(dir.file("logi")));
+  // Edit1 empty: WSJT-X's log folder where it has one.
+  test_support::make_directory(dir.file("dane"));
+  test_support::make_directory(dir.file("dane/WSJT-X"));
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.file("dane")));
+  form.Edit1->clear();
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  qunsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(opened, QString::fromStdString(dir.file("dane/WSJT-X")));
 }
 
 TEST_F(MainWindowTest, StandardDialogsSpeakPolish) {

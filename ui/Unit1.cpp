@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "engine/conversion.h"
@@ -21,6 +23,7 @@
 #include "front/layout.h"
 #include "front/outcome.h"
 #include "front/texts.h"
+#include "front/window_request.h"
 #include "ui/application.h"
 #include "ui/window_font.h"
 
@@ -74,11 +77,26 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Edit1->setText(source);
 
   Button4 = make_button(this, "Button4", front::kChooseCaption, front::kButton4);
+  CheckBox1 = new QCheckBox(window_text(front::kAppendCaption), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  place(CheckBox1, front::kCheckBox1);
+  Label2 = new QLabel(window_text(front::kSinceLabel), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->move(front::kLabel2.left, front::kLabel2.top);
+  Label2->adjustSize();
+  Edit2 = new QLineEdit(this);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  place(Edit2, front::kEdit2);
+  Edit2->setPlaceholderText(QStringLiteral("RRRR-MM-DD"));
+  Edit2->setMaxLength(10);
+  Label2->setBuddy(Edit2);
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
   Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
   Button2 = make_button(this, "Button2", front::kInfoCaption, front::kButton2);
   setTabOrder(Edit1, Button4);
-  setTabOrder(Button4, Button1);
+  setTabOrder(Button4, CheckBox1);
+  setTabOrder(CheckBox1, Edit2);
+  setTabOrder(Edit2, Button1);
   setTabOrder(Button1, Button3);
   setTabOrder(Button3, Button2);
 
@@ -105,6 +123,10 @@ void TForm1::Button4Click() {
   const QString all_files = filters.last();
   OpenDialog1->setNameFilters(filters);
   OpenDialog1->selectNameFilter(filters.first());
+  // Where the source in Edit1 lies; with none, WSJT-X's or JTDX's log folder.
+  const std::string folder = front::dialog_folder(
+      path_bytes(Edit1->text()), path_bytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+  if (!folder.empty()) OpenDialog1->setDirectory(QString::fromUtf8(folder.c_str()));
   // Names here differ in case, and not every name has a point: the first
   // entry lists moj.adi and moj.adif as well as MOJ.ADI, the last every
   // name (the dialog would take "*.*" literally, so the pattern is widened
@@ -127,8 +149,11 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   const std::string source = path_bytes(Edit1->text());
+  const front::WindowRequest request = front::window_request(CheckBox1->isChecked(), Edit2->text().toStdString());
   const front::Message message =
-      front::outcome_message(engine::convert(source, display_, engine::direction_for(source)));
+      request.refusal ? *request.refusal
+                      : front::outcome_message(
+                            engine::convert(source, display_, engine::direction_for(source), request.options));
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
                    window_text(message.details));
 }

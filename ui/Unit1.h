@@ -10,6 +10,7 @@
 class QDragEnterEvent;
 class QDropEvent;
 class QFileDialog;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,9 @@ class TForm1 : public QWidget {
   QLabel* Label1;
   QLineEdit* Edit1;
   QPushButton* Button4;
+  QCheckBox* CheckBox1;  ///< Dopisz tylko nowe QSO
+  QLabel* Label2;
+  QLineEdit* Edit2;      ///< Od dnia
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button2;

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_FRONT_WINDOW_REQUEST_H
+#define TORVANE_FRONT_WINDOW_REQUEST_H
+
+#include <optional>
+#include <string>
+
+#include "engine/conversion.h"
+#include "front/outcome.h"
+
+namespace front {
+
+/// What the main window's controls ask of a run: its options, or the box
+/// that says why it cannot start.
+struct WindowRequest {
+  engine::Options options;
+  std::optional<Message> refusal;
+};
+
+/// The request of the check box "Dopisz tylko nowe QSO" (`append`) and the
+/// box "Od dnia" (`since`: empty for every QSO, else YYYY-MM-DD, blanks at
+/// either end aside).
+WindowRequest window_request(bool append, const std::string& since);
+
+/// Where the open dialog starts: the folder of the path in Edit1 where it
+/// names an existing one; with Edit1 empty, WSJT-X's log folder, or JTDX's,
+/// in `data_folder` (%LOCALAPPDATA% on Windows, ~/.local/share elsewhere)
+/// where one exists; otherwise empty, for the platform's own choice.
+std::string dialog_folder(const std::string& edit1, const std::string& data_folder);
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_WINDOW_REQUEST_H
