@@ -46,16 +46,20 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   ::ReleaseDC(nullptr, screen);
   RECT client;
   ::GetClientRect(torvane.form, &client);
-  EXPECT_EQ(client.right, front::scaled(414, dpi));
-  EXPECT_EQ(client.bottom, front::scaled(114, dpi));
+  EXPECT_EQ(client.right, front::scaled(front::kMainClient.width, dpi));
+  EXPECT_EQ(client.bottom, front::scaled(front::kMainClient.height, dpi));
+  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  ASSERT_NE(date, nullptr);
   const struct {
     const char* caption;
     front::Box box;
-  } controls[] = {{"Wybierz", front::kButton4}, {"&Start", front::kButton1}, {"&Koniec", front::kButton3},
+  } controls[] = {{"Wybierz", front::kButton4},         {"Dopisz tylko &nowe QSO", front::kCheckBox1},
+                  {"Od dnia", front::kLabel2},          {"", front::kEdit2},
+                  {"&Start", front::kButton1},          {"&Koniec", front::kButton3},
                   {"&Info", front::kButton2}};
   for (const auto& c : controls) {
     SCOPED_TRACE(c.caption);
-    const HWND control = torvane.control(c.caption);
+    const HWND control = *c.caption == '\0' ? date : torvane.control(c.caption);
     ASSERT_NE(control, nullptr);
     RECT box;
     ::GetWindowRect(control, &box);
@@ -65,11 +69,13 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
     EXPECT_EQ(box.right - box.left, front::scaled(c.box.width, dpi));
   }
   EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
-  // Tab goes Edit1, Wybierz, Start, Koniec, Info and round again.
+  EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(window_text(date), "");
+  // Tab goes Edit1, Wybierz, the check box, the date, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
-  for (const char* next : {"Wybierz", "&Start", "&Koniec", "&Info"}) {
+  for (const char* next : {"Wybierz", "Dopisz tylko &nowe QSO", "", "&Start", "&Koniec", "&Info"}) {
     at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
-    EXPECT_EQ(at, torvane.control(next)) << next;
+    EXPECT_EQ(at, *next == '\0' ? date : torvane.control(next)) << next;
   }
   EXPECT_EQ(::GetNextDlgTabItem(torvane.form, at, FALSE), torvane.edit);
 }
@@ -235,6 +241,32 @@ TEST(WindowsWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {
                                                            "\" nie ma żadnego QSO; poprzedni log " +
                                                            dir.file("pusty.lxt") + " pozostał bez zmian.");
   EXPECT_EQ(read_file(dir.file("pusty.lxt")), "an earlier log\r\n");
+}
+
+TEST(WindowsWindowTest, AppendAndTheFirstDayTakeTheirControls) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
+                                  "<QSO_DATE:8>20240401 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n");
+  write_file(dir.file("moj.lxt"), "LOG\r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  const HWND check = torvane.control("Dopisz tylko &nowe QSO");
+  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  torvane.type_path(dir.file("moj.adi"));
+  ::PostMessageW(torvane.edit, WM_SYSCHAR, 'n', 1 << 29);  // Alt+N
+  EXPECT_EQ(wait_for([&] { return ::SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED ? check : nullptr; }), check);
+  ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2024-04-01"));
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"),
+            "1 QSO(s) dopisanych do pliku " + dir.file("moj.lxt") + " (1 spoza zakresu dat pominięto)");
+  const std::string appended = test_support::read_file(dir.file("moj.lxt"));
+  EXPECT_EQ(appended.rfind("LOG\r\n01.04.24 1200", 0), 0u);
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("Wszystkie QSO z pliku", 0), 0u);
+  EXPECT_EQ(test_support::read_file(dir.file("moj.lxt")), appended);
+  ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2024-02-30"));
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD.");
 }
 
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {

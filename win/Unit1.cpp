@@ -14,6 +14,7 @@
 #include "front/keys.h"
 #include "front/outcome.h"
 #include "front/texts.h"
+#include "front/window_request.h"
 #include "win/application.h"
 
 namespace win {
@@ -22,7 +23,7 @@ namespace {
 constexpr const wchar_t* kClassName = L"TForm1";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;  // fixed size
 
-enum ControlId : int { kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1 };
+enum ControlId : int { kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2 };
 
 // The open dialog's filter: the entries' names and patterns, each ended by a
 // zero, the whole by one more.
@@ -57,10 +58,17 @@ TForm1::TForm1(const std::wstring& source) {
   ::SetWindowLongPtrW(Form1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::window_procedure));
   display_ = std::make_unique<WinProgressDisplay>(Form1);
 
-  // Created in the tab order: Edit1, Wybierz, Start, Koniec, Info.
+  // Created in the tab order: Edit1, Wybierz, the check box, the date,
+  // Start, Koniec, Info.
   Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
   Edit1 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit1, front::kEdit1);
   Button4 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton4, front::kButton4);
+  CheckBox1 =
+      make_control(L"BUTTON", front::kAppendCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox1, front::kCheckBox1);
+  Label2 = make_control(L"STATIC", front::kSinceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel2, front::kLabel2);
+  Edit2 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit2, front::kEdit2);
+  ::SendMessageW(Edit2, EM_SETLIMITTEXT, 10, 0);
+  ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L"RRRR-MM-DD"));
   Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
   Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
   Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
@@ -111,9 +119,9 @@ void TForm1::show() {
   ::SetFocus(Edit1);
 }
 
-std::wstring TForm1::edit_text() const {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(Edit1)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(Edit1, text.data(), static_cast<int>(text.size()))));
+std::wstring TForm1::text_of(HWND control) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -128,14 +136,23 @@ void TForm1::Button4Click() {
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  // Where the source in Edit1 lies; with none, WSJT-X's or JTDX's log folder.
+  const wchar_t* const local = ::_wgetenv(L"LOCALAPPDATA");
+  const std::wstring folder = engine::to_wide(
+      front::dialog_folder(engine::from_wide(text_of(Edit1)), local != nullptr ? engine::from_wide(local) : ""));
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
   if (::GetOpenFileNameW(&dialog) != 0) ::SetWindowTextW(Edit1, file.data());  // a cancel keeps the text
 }
 
 void TForm1::Button1click() {
   if (display_->running()) return;  // one run at a time
-  const std::string source = engine::from_wide(edit_text());
+  const std::string source = engine::from_wide(text_of(Edit1));
+  const front::WindowRequest request = front::window_request(
+      ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED, engine::from_wide(text_of(Edit2)));
   const front::Message message =
-      front::outcome_message(engine::convert(source, *display_, engine::direction_for(source)));
+      request.refusal ? *request.refusal
+                      : front::outcome_message(
+                            engine::convert(source, *display_, engine::direction_for(source), request.options));
   // Windows' message box has no details to open: they follow the text.
   show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
                    message.caption, message.error);

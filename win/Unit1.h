@@ -29,6 +29,9 @@ class TForm1 {
   HWND Label1 = nullptr;
   HWND Edit1 = nullptr;
   HWND Button4 = nullptr;  // Wybierz
+  HWND CheckBox1 = nullptr;  // Dopisz tylko nowe QSO
+  HWND Label2 = nullptr;
+  HWND Edit2 = nullptr;  // Od dnia
   HWND Button1 = nullptr;  // Start
   HWND Button3 = nullptr;  // Koniec
   HWND Button2 = nullptr;  // Info
@@ -51,7 +54,7 @@ class TForm1 {
   LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HWND make_control(const wchar_t* type, const char* text, DWORD style, DWORD extended_style, int id,
                     const front::Box& box);
-  std::wstring edit_text() const;
+  static std::wstring text_of(HWND control);
 
   std::unique_ptr<WinProgressDisplay> display_;
 };
