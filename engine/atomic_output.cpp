@@ -14,8 +14,10 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
     : path_(path), capacity_(buffer_size) {
   std::string folder = folder_of(path);
   if (!platform::is_separator(folder.back()) && folder.size() != platform::drive_end(folder)) folder += '/';
+  start_ = folder + ".torvane-";
+  platform::remove_leftovers(start_);  // of runs killed in the middle
   platform::FileHandle file = platform::kNoFile;
-  if (const platform::ErrorCode error = platform::create_unique(folder + ".torvane-", temporary_.path, file); error != 0)
+  if (const platform::ErrorCode error = platform::create_temporary(start_, temporary_.path, file); error != 0)
     throw_io_error(FileStep::Create, path, error);
   file_ = platform::OwnedFile(file);  // owned, and so closed and removed, before anything can fail
   buffer_ = new_buffer<char>(capacity_);
@@ -93,11 +95,17 @@ void AtomicOutputFile::commit() {
   if (sync_error_ != 0) throw_io_error(FileStep::Write, path_, sync_error_);
   if (const platform::ErrorCode error = platform::sync_data(file_.get()); error != 0)
     throw_io_error(FileStep::Write, path_, error);
-  if (const platform::ErrorCode error = file_.close(); error != 0)
-    throw_io_error(FileStep::Write, path_, error);
+  // Named only now, where it had no name, and held until it has replaced the
+  // output where the system lets a file be renamed while open.
+  if (const platform::ErrorCode error = platform::name_temporary(start_, file_.get(), temporary_.path); error != 0)
+    throw_io_error(FileStep::Replace, path_, error);
+  if (!platform::kRenameWhileOpen)
+    if (const platform::ErrorCode error = file_.close(); error != 0) throw_io_error(FileStep::Write, path_, error);
   if (const platform::ErrorCode error = platform::replace_file(temporary_.path, path_); error != 0)
     throw_io_error(FileStep::Replace, path_, error);
   temporary_.path.clear();
+  file_.reset();  // the data is synced and in its place: closing loses nothing
+
   // The new name on the disk too: after a power cut the folder holds the new
   // log or the earlier one, never neither.
   if (const platform::ErrorCode error = platform::sync_folder(folder_of(path_)); error != 0)

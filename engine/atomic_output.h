@@ -53,6 +53,7 @@ class AtomicOutputFile {
   void discard() noexcept;
 
   std::string path_;
+  std::string start_;  // the temporary file's name but for its last six characters
   // The temporary file's name, removed when it was not renamed over the
   // output, however this ends; the file is closed before that.
   struct Temporary {

@@ -104,11 +104,32 @@ ErrorCode open_source(const std::string& path, OpenedSource& out);
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error);
 
-/// Creates a new file named `start` + six random characters (`start` holds
-/// the folder), opened for writing and created exclusively, so that no other
-/// program has it open; it gets the usual permissions of a new file. `path`
-/// receives its name.
-ErrorCode create_unique(const std::string& start, std::string& path, FileHandle& file);
+/// Creates the temporary file of an output in the folder that `start` holds,
+/// opened for writing, that no other program has open, with the usual
+/// permissions of a new file. Where the system can (Linux's O_TMPFILE) it has
+/// no name yet, and `path` is left empty: a run that is killed leaves
+/// nothing. Elsewhere it is named `start` + six random characters at once
+/// (`path` receives the name), created exclusively and held so that
+/// remove_leftovers() of another run leaves it alone: locked (POSIX) or
+/// opened without sharing (Windows).
+ErrorCode create_temporary(const std::string& start, std::string& path, FileHandle& file);
+
+/// Gives a temporary file without a name (`path` empty) the name `start` +
+/// six random characters, right before it takes the output's place; it stays
+/// held as a named one is. A named one keeps its name.
+ErrorCode name_temporary(const std::string& start, FileHandle file, std::string& path);
+
+/// Removes the files named `start` + six characters that runs killed in the
+/// middle (a crash, a power cut) left in the folder: those that no run holds.
+void remove_leftovers(const std::string& start) noexcept;
+
+/// Whether a file may be renamed while it is open. Where it may (POSIX), the
+/// temporary file stays open, and held, until it has taken the output's place.
+#ifdef _WIN32
+inline constexpr bool kRenameWhileOpen = false;
+#else
+inline constexpr bool kRenameWhileOpen = true;
+#endif
 
 /// Writes all `size` bytes at the file's current position.
 ErrorCode write_all(FileHandle file, const char* data, std::size_t size);

@@ -3,7 +3,9 @@
 // The file layer's system calls on POSIX systems.
 #include "engine/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 namespace engine::platform {
 namespace {
@@ -99,12 +103,45 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
   return got;
 }
 
-ErrorCode create_unique(const std::string& start, std::string& path, FileHandle& file) {
+namespace {
+
+// The folder `start` holds (up to its last "/"), and the file names' start.
+std::string folder_of_start(const std::string& start) {
+  const std::size_t slash = start.rfind('/');
+  return slash == std::string::npos ? std::string(".") : start.substr(0, slash + 1);
+}
+
+// A new file's descriptor, locked: a run that finds it knows it is being written.
+ErrorCode hold(int fd) {
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+}  // namespace
+
+ErrorCode create_temporary(const std::string& start, std::string& path, FileHandle& file) {
+#ifdef O_TMPFILE
+  // Unnamed until it is complete; it is named through /proc, so only where that is there.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    const int fd = ::open(folder_of_start(start).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (const ErrorCode error = ::fchmod(fd, usual_file_mode()) != 0 ? errno : hold(fd); error != 0) {
+        ::close(fd);
+        return error;
+      }
+      path.clear();
+      file = fd;
+      return 0;
+    }
+    // A filesystem without unnamed files: a named one.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return errno;
+  }
+#endif
   std::string name = start + "XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  if (::fchmod(fd, usual_file_mode()) != 0) {
-    const int error = errno;
+  if (const ErrorCode error = ::fchmod(fd, usual_file_mode()) != 0 ? errno : hold(fd); error != 0) {
     ::close(fd);
     ::unlink(name.c_str());
     return error;
@@ -112,6 +149,43 @@ ErrorCode create_unique(const std::string& start, std::string& path, FileHandle&
   path = name;
   file = fd;
   return 0;
+}
+
+ErrorCode name_temporary(const std::string& start, FileHandle file, std::string& path) {
+  if (!path.empty()) return 0;
+  const std::string handle = "/proc/self/fd/" + std::to_string(static_cast<int>(file));
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  for (int attempt = 0;; ++attempt) {
+    std::string name = start;
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    // Linked exclusively: a name another file has is not taken.
+    if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      path = name;
+      return 0;
+    }
+    if (errno != EEXIST || attempt == 100) return errno;
+  }
+}
+
+void remove_leftovers(const std::string& start) noexcept {
+  const std::string folder = folder_of_start(start);
+  const std::string prefix = start.substr(start.rfind('/') == std::string::npos ? 0 : start.rfind('/') + 1);
+  DIR* const listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const int folder_fd = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat status;
+    // Held by no run: a run that is writing it holds its lock until it is renamed.
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(folder_fd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(listing);
 }
 
 ErrorCode write_all(FileHandle file, const char* data, std::size_t size) {

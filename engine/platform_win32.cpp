@@ -155,7 +155,7 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
   return got;
 }
 
-ErrorCode create_unique(const std::string& start, std::string& path, FileHandle& file) {
+ErrorCode create_temporary(const std::string& start, std::string& path, FileHandle& file) {
   for (int attempt = 0;; ++attempt) {
     const std::string name = start + random_suffix();
     // No sharing: no other program opens it while it is written.
@@ -170,6 +170,24 @@ ErrorCode create_unique(const std::string& start, std::string& path, FileHandle&
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
       return static_cast<ErrorCode>(error);
   }
+}
+
+// Windows keeps no unnamed files: the temporary file is named from the start.
+ErrorCode name_temporary(const std::string&, FileHandle, std::string&) { return 0; }
+
+void remove_leftovers(const std::string& start) noexcept {
+  const std::size_t name = start.find_last_of("\\/");
+  const std::string folder = name == std::string::npos ? std::string() : start.substr(0, name + 1);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(system_path(start + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const std::size_t length = to_wide(start.substr(name == std::string::npos ? 0 : name + 1)).size() + 6;
+  do {
+    // A run that is writing one has it open without sharing: it cannot be removed.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && std::wcslen(found.cFileName) == length)
+      ::DeleteFileW(system_path(folder + from_wide(found.cFileName)).c_str());
+  } while (::FindNextFileW(search, &found) != 0);
+  ::FindClose(search);
 }
 
 ErrorCode write_all(FileHandle file, const char* data, std::size_t size) {

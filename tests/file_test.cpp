@@ -17,13 +17,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "engine/io_error.h"
 #include "engine/platform.h"
+#include "engine/utf16.h"
 #include "front/failure.h"
 #include "tests/test_support.h"
 
@@ -172,7 +177,11 @@ TEST(AtomicOutputFileTest, NothingIsLeftUnlessCommitted) {
   {
     engine::AtomicOutputFile output(dir.file("log.lxt"), 8);
     output.write("a new log, longer than the buffer", 33);
+#ifdef __linux__
+    EXPECT_EQ(dir.listing().size(), 1u);  // the temporary file has no name while it is written
+#else
     EXPECT_EQ(dir.listing().size(), 2u);  // the log and the temporary file
+#endif
   }
   EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "old");
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
@@ -182,6 +191,61 @@ TEST(AtomicOutputFileTest, NothingIsLeftUnlessCommitted) {
   EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "new");
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
 }
+
+// What runs killed in the middle left is removed by the next run in that
+// folder; a temporary file that a run holds is left alone, and so is any
+// other name.
+TEST(AtomicOutputFileTest, LeftoversThatNoRunHoldsAreRemoved) {
+  TempDir dir;
+  write_file(dir.file(".torvane-Ab3dE9"), "left by a run that was killed");
+  write_file(dir.file(".torvane-notours"), "a name of another length");
+  write_file(dir.file("log.lxt"), "old");
+#ifdef _WIN32
+  const HANDLE held = ::CreateFileW(engine::to_wide(dir.file(".torvane-HELD00")).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
+  write_file(dir.file(".torvane-HELD00"), "");
+  const int held = ::open(dir.file(".torvane-HELD00").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+#endif
+  engine::AtomicOutputFile output(dir.file("log.lxt"));
+  output.write("new", 3);
+  output.commit();
+#ifdef _WIN32
+  ::CloseHandle(held);
+#else
+  ::close(held);
+#endif
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{".torvane-HELD00", ".torvane-notours", "log.lxt"}));
+  EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "new");
+}
+
+#ifndef _WIN32
+// A run killed at any moment of its writing leaves the earlier log or the
+// whole new one, and nothing else.
+TEST(AtomicOutputFileTest, ARunKilledWhileWritingLeavesNothingBehind) {
+  TempDir dir;
+  write_file(dir.file("log.lxt"), "old");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    engine::AtomicOutputFile output(dir.file("log.lxt"), 4096);
+    for (;;) output.write("a line of the new log\r\n", 23);
+  }
+  ::usleep(50000);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(test_support::read_file(dir.file("log.lxt")), "old");
+#ifdef __linux__
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
+#endif
+  // And the next run cleans up wherever the system could not help it.
+  engine::AtomicOutputFile output(dir.file("log.lxt"));
+  output.commit();
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"log.lxt"});
+}
+#endif
 
 // Asking for a buffer's pages at once changes nothing it holds: not the
 // bytes written before, nor those around it, at any alignment or size.
