@@ -6,11 +6,14 @@ once (interleaved, so that a slow minute of the machine weighs on all alike;
 the order turns from round to round, so that none always goes first), output
 thrown away. With --warm FILE, FILE is read whole, untimed, right before each
 run, so that every run finds it in the page cache (this machine's memory
-manager pages out what it finds idle). Prints, per command, the median and the
-fastest wall time in seconds, on one line: "median fastest".
+manager pages out what it finds idle). With --reset FROM TO, FROM is copied
+over TO, untimed, right before each run (a log that an appending run changes
+is the same for every run). Prints, per command, the median and the fastest
+wall time in seconds, on one line: "median fastest".
 
-    time_runs.py RUNS [--warm FILE] -- COMMAND ARG... -- COMMAND ARG...
+    time_runs.py RUNS [--warm FILE] [--reset FROM TO] -- COMMAND ARG... -- COMMAND ARG...
 """
+import shutil
 import statistics
 import subprocess
 import sys
@@ -29,6 +32,9 @@ def main():
     warm_path = None
     if words[:1] == ["--warm"]:
         warm_path, words = words[1], words[2:]
+    reset = None
+    if words[:1] == ["--reset"]:
+        reset, words = (words[1], words[2]), words[3:]
     commands, current = [], None
     for word in words:
         if word == "--":
@@ -40,6 +46,9 @@ def main():
     for round_number in range(runs):
         shift = round_number % len(commands)
         for i in list(range(len(commands)))[shift:] + list(range(len(commands)))[:shift]:
+            if reset:
+                shutil.copyfile(*reset)
+                warm(reset[1])
             if warm_path:
                 warm(warm_path)
             start = time.perf_counter()

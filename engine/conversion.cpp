@@ -118,12 +118,13 @@ class EarlierLog {
     while (reader.next(line)) {
       lines_ = line.number;
       if (line.kind == LogLine::Kind::Qso) {
-        held_.add(line.view());
+        held_.add_soon(line.view());
         ++qsos;
       } else if (line.kind == LogLine::Kind::NoLayout) {
         ++no_layout;
       }
     }
+    held_.flush();
     not_a_log_ = qsos == 0 && no_layout > 0;
   }
   bool not_a_log() const { return not_a_log_; }
@@ -176,47 +177,80 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
   HeldQsos own(current_year);
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const std::uint64_t first_number = earlier != nullptr ? earlier->lines() : 0;
-  if (earlier != nullptr) earlier->copy_content(output);
+  // The earlier log's content goes out before the first line that is added
+  // (when none is, it is not copied at all).
+  bool copied = earlier == nullptr;
+  const auto take = [&](const char* line, unsigned notes, std::uint64_t start) {
+    if (!copied) {
+      earlier->copy_content(output);
+      copied = true;
+    }
+    output.write(line, kLineLength + 2);
+    ++outcome.records;
+    if (notes != 0) outcome.report.add(notes, first_number + outcome.records, start);
+  };
+  // Sifting, a line is built aside; one that may be held waits there until
+  // the next is built, while its slot comes from memory.
+  char lines[2][kLineLength + 2 + kBlockRoom];
+  std::size_t next_line = 0;
+  struct Waiting {
+    bool any = false;
+    std::size_t line = 0;
+    unsigned notes = 0;
+    std::uint64_t start = 0;
+    HeldQsos::Key key;
+  } waiting;
+  const auto decide = [&] {
+    if (!waiting.any) return;
+    waiting.any = false;
+    if (held->hold(waiting.key))
+      ++outcome.held;
+    else
+      take(lines[waiting.line], waiting.notes, waiting.start);
+  };
   const bool sifted = held != nullptr || options.has_range();
   reader.read_all(
       [&](const Record& record) {
-        const RoomyBytes room = output.reserve(kLineLength + 2);
-        char* const line = room.data();
-        const unsigned notes = build_line(record, room);
-        if (sifted) {
-          const std::string_view columns(line, kLineLength);
-          if (outside(options, log_date(columns, current_year))) {
-            output.unreserve(kLineLength + 2);
-            ++outcome.out_of_range;
-            return;
-          }
-          if (held != nullptr) {
-            if (held->holds(columns)) {
-              output.unreserve(kLineLength + 2);
-              ++outcome.held;
-              return;
-            }
-            held->add(columns);
-          }
-        }
-        line[kLineLength] = kLineEnd[0];
-        line[kLineLength + 1] = kLineEnd[1];
-        ++outcome.records;
-        if (notes != 0) outcome.report.add(notes, first_number + outcome.records, record.start);
         display.set_progress_position(reader.position());
         display.repaint_progress();
+        if (!sifted) {
+          const RoomyBytes room = output.reserve(kLineLength + 2);
+          char* const line = room.data();
+          const unsigned notes = build_line(record, room);
+          line[kLineLength] = kLineEnd[0];
+          line[kLineLength + 1] = kLineEnd[1];
+          ++outcome.records;
+          if (notes != 0) outcome.report.add(notes, outcome.records, record.start);
+          return;
+        }
+        char* const line = lines[next_line];
+        const unsigned notes = build_line(record, RoomyBytes::of(lines[next_line]));
+        line[kLineLength] = kLineEnd[0];
+        line[kLineLength + 1] = kLineEnd[1];
+        const std::string_view columns(line, kLineLength);
+        if (outside(options, log_date(columns, current_year))) {
+          ++outcome.out_of_range;
+          return;
+        }
+        if (held == nullptr) return take(line, notes, record.start);
+        const HeldQsos::Key key = held->look(columns);
+        decide();
+        waiting = {true, next_line, notes, record.start, key};
+        next_line ^= 1;
       },
       [&] {  // read again in another encoding: what was written is written again
         output.rewind();
         outcome.records = outcome.held = outcome.out_of_range = 0;
         outcome.report.clear();
+        waiting.any = false;
         if (earlier != nullptr) {  // the earlier log's QSOs alone held again
           earlier->held().clear();
           earlier->read();
-          earlier->copy_content(output);
+          copied = false;
         }
         own.clear();
       });
+  decide();
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/block16.h"
 #include "engine/encoding.h"
@@ -62,6 +63,12 @@ constexpr Band kAdifBands[] = {
     {"1MM", 241000 * kMHz, 250000 * kMHz},
     {"SUBMM", 300000 * kMHz, 7500000 * kMHz},
 };
+
+static_assert([] {
+  for (std::size_t i = 1; i < std::size(kAdifBands); ++i)
+    if (kAdifBands[i].low <= kAdifBands[i - 1].high) return false;
+  return true;
+}(), "the bands from the lowest up, none overlapping another");
 
 // The lowest edge of any band.
 constexpr std::uint64_t kLowestEdge = [] {
@@ -195,11 +202,19 @@ bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz) {
   return true;
 }
 
-bool is_adif_band(std::string_view name) {
-  for (const Band& band : kAdifBands)
-    if (band.text == name) return true;
-  return false;
+int adif_band_index(std::uint64_t hz) {
+  for (std::size_t i = 0; i < std::size(kAdifBands) && kAdifBands[i].low <= hz; ++i)
+    if (hz <= kAdifBands[i].high) return static_cast<int>(i);
+  return -1;
 }
+
+int adif_band_index_of_name(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kAdifBands); ++i)
+    if (kAdifBands[i].text == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool is_adif_band(std::string_view name) { return adif_band_index_of_name(name) >= 0; }
 
 bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out) {
   if (freq.empty() || band.empty()) return false;

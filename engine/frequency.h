@@ -40,6 +40,14 @@ std::string_view adif_band_holding(std::string_view mhz);
 /// past the sixth decimal cut); false for any other text.
 bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz);
 
+/// The place in ADIF's band table (from 0, lowest band first) of the band
+/// that holds `hz`, edges included; -1 when none does.
+int adif_band_index(std::uint64_t hz);
+
+/// The place in ADIF's band table of the band named `name` (upper case,
+/// "60M"); -1 for any other text.
+int adif_band_index_of_name(std::string_view name);
+
 /// True when `name` is one of ADIF's band names, in upper case ("60M").
 bool is_adif_band(std::string_view name);
 

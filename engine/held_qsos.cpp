@@ -2,8 +2,11 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/held_qsos.h"
 
+#include <cassert>
 #include <cstring>
 
+#include "engine/buffers.h"
+#include "engine/frequency.h"
 #include "engine/log_layout.h"
 #include "engine/log_line.h"
 
@@ -39,74 +42,177 @@ std::uint64_t hash_of(std::string_view bytes, std::uint64_t seed) {
   return mixed(h ^ last ^ (static_cast<std::uint64_t>(bytes.size() - at) << 59));
 }
 
-constexpr std::uint64_t kExactSeed = 0x2d358dccaa6c78a5ULL, kKeySeed = 0x8bb84b93962eacc9ULL;
+constexpr std::uint64_t kExactSeed = 0x2d358dccaa6c78a5ULL, kKeySeed = 0x8bb84b93962eacc9ULL,
+                        kBandSeed = 0x3c6ef372fe94f82bULL;
+
+// A slot holds a line's key: the 64-bit hash of its call, band and mode
+// (never 0, the empty slot), which also gives its first slot, so that the
+// lines of one call, band and mode lie together and one pass finds any
+// minute near one; and beside it, in an array of its own, the line's minute
+// from the first of 1900 on. A line that (b) does not apply to is kept by the
+// hash of its columns, its minute kExactMinute.
+constexpr std::uint32_t kExactMinute = ~std::uint32_t{0};
+// Set in every hash kept, so that none is 0; the top bit, as the low ones
+// choose the slot.
+constexpr std::uint64_t kSetBit = std::uint64_t{1} << 63;
+
+// The days before each month's first in a year that is not a leap year.
+constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// The days from 1900-01-01 to `date`, a real day YYYYMMDD of 1900 to 2099
+// (as the log's two-digit years give them): in these years every fourth
+// but 1900 is a leap year.
+int days_since_1900(std::uint32_t date) {
+  const int year = static_cast<int>(date / 10000), month = static_cast<int>(date / 100 % 100),
+            day = static_cast<int>(date % 100);
+  const int leap_years_before = year > 1900 ? (year - 1) / 4 - 1900 / 4 : 0;
+  const bool leap = year % 4 == 0 && year != 1900;
+  return (year - 1900) * 365 + leap_years_before + kDaysBefore[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+}
+
+// The band of the frequency columns as log_band() tells it, as a number
+// that is the same exactly where log_band() gives the same: a band of ADIF's
+// table by its place, anything else by a hash of its text. The log's own
+// form of a frequency (digits, a point, up to three decimals) is read here
+// at once; every other text as log_band() reads it.
+std::uint64_t band_of(std::string_view line) {
+  const std::string_view text = column_text(line, Field::Freq);
+  std::uint64_t khz = 0;
+  std::size_t at = 0, decimals = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') khz = khz * 10 + static_cast<unsigned>(text[at++] - '0');
+  const bool whole = at > 0 && at <= 7;
+  bool plain = whole && (at == text.size() || text[at] == '.');
+  if (plain && at < text.size()) {
+    for (++at; at < text.size() && decimals < 4 && text[at] >= '0' && text[at] <= '9'; ++at, ++decimals)
+      khz = khz * 10 + static_cast<unsigned>(text[at] - '0');
+    plain = at == text.size() && decimals <= 3;
+  }
+  const bool band_text = plain && !band_of_log_text(text).empty();
+  if (plain && !band_text) {
+    for (; decimals < 3; ++decimals) khz *= 10;
+    const int band = adif_band_index(khz * 1000);
+    if (band >= 0) return static_cast<std::uint64_t>(band);
+    return hash_of(text, kBandSeed);
+  }
+  // A band's own text, or any other: as log_band() has it.
+  const std::string_view band = log_band(line);
+  if (const int index = adif_band_index_of_name(band); index >= 0) return static_cast<std::uint64_t>(index);
+  return hash_of(band, kBandSeed);
+}
+
+// Whether a line kept at `kept` holds one of `minute`: the same columns (a),
+// or minutes no more than kLeeway apart (b).
+bool near(std::uint32_t kept, std::uint32_t minute) {
+  if (minute == kExactMinute || kept == kExactMinute) return kept == minute;
+  return kept + kLeeway >= minute && kept <= minute + kLeeway;
+}
 
 }  // namespace
 
-HeldQsos::Prints HeldQsos::prints_of(std::string_view line) const {
-  Prints prints;
+HeldQsos::Key HeldQsos::key_of(std::string_view line) const {
+  Key key;
   const std::string_view call = column_text(line, Field::Call);
   const std::uint32_t date = call.empty() ? 0 : log_date(line, current_year_);
   const int time = date == 0 ? -1 : log_time(line);
   if (time >= 0) {
-    const std::string_view band = log_band(line);
     const char mode = line[column_of(Field::Mode).offset];
-    std::uint64_t key = hash_of(call, kKeySeed);
-    key = hash_of(band, key);
-    key = mixed(key ^ static_cast<unsigned char>(mode));
-    prints.key = key | 1;
-    prints.minute = day_number(date) * 24 * 60 + time;
+    const std::uint64_t hash = hash_of(call, kKeySeed ^ band_of(line));
+    key.hash = mixed(hash ^ static_cast<unsigned char>(mode)) | kSetBit;
+    key.minute = static_cast<std::uint32_t>(days_since_1900(date) * 24 * 60 + time);
   } else {
-    prints.exact = hash_of(line.substr(0, kLineLength), kExactSeed) | 1;
+    key.hash = hash_of(line.substr(0, kLineLength), kExactSeed) | kSetBit;
+    key.minute = kExactMinute;
   }
-  return prints;
-}
-
-std::uint64_t HeldQsos::near_print(std::uint64_t key, std::int64_t minute) {
-  return mixed(key ^ mixed(static_cast<std::uint64_t>(minute) + 0x632be59bd9b4e019ULL)) | 1;
+  return key;
 }
 
 bool HeldQsos::holds(std::string_view line) const {
+  assert(soon_count_ == 0);  // flush() first
   if (used_ == 0) return false;
-  const Prints prints = prints_of(line);
-  if (prints.key == 0) return has(prints.exact);
-  for (std::int64_t minute = prints.minute - kLeeway; minute <= prints.minute + kLeeway; ++minute)
-    if (has(near_print(prints.key, minute))) return true;
-  return false;
+  const Key key = key_of(line);
+  const std::size_t mask = slots_ - 1;
+  for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
+    const std::uint64_t hash = hashes_[at];
+    if (hash == 0) return false;
+    if (hash == key.hash && near(minutes_[at], key.minute)) return true;
+  }
+}
+
+HeldQsos::Key HeldQsos::look(std::string_view line) {
+  flush();
+  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  const Key key = key_of(line);
+  const std::size_t at = static_cast<std::size_t>(key.hash) & (slots_ - 1);
+  __builtin_prefetch(&hashes_[at], 1);
+  __builtin_prefetch(&minutes_[at], 1);
+  return key;
+}
+
+bool HeldQsos::hold(const Key& key) {
+  flush();
+  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  const std::size_t mask = slots_ - 1;
+  for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
+    const std::uint64_t hash = hashes_[at];
+    if (hash == 0) {  // not held: the line takes the slot
+      hashes_[at] = key.hash;
+      minutes_[at] = key.minute;
+      ++used_;
+      return false;
+    }
+    if (hash == key.hash && near(minutes_[at], key.minute)) return true;
+  }
 }
 
 void HeldQsos::add(std::string_view line) {
-  const Prints prints = prints_of(line);
-  insert(prints.key == 0 ? prints.exact : near_print(prints.key, prints.minute));
+  flush();
+  const Key key = key_of(line);
+  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  place(key);
+}
+
+void HeldQsos::add_soon(std::string_view line) {
+  if ((used_ + soon_count_ + 1) * 10 > slots_ * kFillTenths) {
+    flush();
+    grow(slots_ == 0 ? 1024 : slots_ * 2);
+  }
+  const Key key = key_of(line);
+  const std::size_t at = static_cast<std::size_t>(key.hash) & (slots_ - 1);
+  __builtin_prefetch(&hashes_[at], 1);
+  __builtin_prefetch(&minutes_[at], 1);
+  if (soon_count_ == kSoon) {
+    place(soon_[soon_first_]);
+    soon_first_ = (soon_first_ + 1) % kSoon;
+    --soon_count_;
+  }
+  soon_[(soon_first_ + soon_count_++) % kSoon] = key;
+}
+
+void HeldQsos::flush() {
+  for (; soon_count_ > 0; --soon_count_, soon_first_ = (soon_first_ + 1) % kSoon) place(soon_[soon_first_]);
+  soon_first_ = 0;
 }
 
 void HeldQsos::reserve(std::size_t count) {
   std::size_t slots = 1024;
   while (slots * kFillTenths / 10 < count) slots *= 2;
-  if (slots > slots_.size()) grow(slots);
+  if (slots > slots_) grow(slots);
 }
 
 void HeldQsos::clear() {
-  slots_.clear();
-  slots_.shrink_to_fit();
-  used_ = 0;
+  soon_count_ = soon_first_ = 0;
+  hashes_.reset();
+  minutes_.reset();
+  slots_ = used_ = 0;
 }
 
-bool HeldQsos::has(std::uint64_t print) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(print) & mask;; at = (at + 1) & mask) {
-    if (slots_[at] == print) return true;
-    if (slots_[at] == 0) return false;
-  }
-}
-
-void HeldQsos::insert(std::uint64_t print) {
-  if ((used_ + 1) * 10 > slots_.size() * kFillTenths) grow(slots_.empty() ? 1024 : slots_.size() * 2);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(print) & mask;; at = (at + 1) & mask) {
-    if (slots_[at] == print) return;
-    if (slots_[at] == 0) {
-      slots_[at] = print;
+void HeldQsos::place(const Key& key) {
+  const std::size_t mask = slots_ - 1;
+  for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
+    if (hashes_[at] == key.hash && minutes_[at] == key.minute) return;
+    if (hashes_[at] == 0) {
+      hashes_[at] = key.hash;
+      minutes_[at] = key.minute;
       ++used_;
       return;
     }
@@ -114,15 +220,16 @@ void HeldQsos::insert(std::uint64_t print) {
 }
 
 void HeldQsos::grow(std::size_t slots) {
-  std::vector<std::uint64_t> old = std::move(slots_);
-  slots_.assign(slots, 0);
-  const std::size_t mask = slots - 1;
-  for (const std::uint64_t print : old) {
-    if (print == 0) continue;
-    std::size_t at = static_cast<std::size_t>(print) & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = print;
-  }
+  const ZeroedBuffer<std::uint64_t> old_hashes = std::move(hashes_);
+  const ZeroedBuffer<std::uint32_t> old_minutes = std::move(minutes_);
+  const std::size_t old_slots = slots_;
+  // The pages had at once: a table is written all over, soon.
+  hashes_ = new_zeroed_buffer<std::uint64_t>(slots);
+  minutes_ = new_zeroed_buffer<std::uint32_t>(slots);
+  slots_ = slots;
+  used_ = 0;
+  for (std::size_t i = 0; i < old_slots; ++i)
+    if (old_hashes[i] != 0) place(Key{old_hashes[i], old_minutes[i]});
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include "engine/buffers.h"
 
 namespace engine {
 
@@ -17,11 +17,19 @@ namespace engine {
 /// (b) of the same callsign (not empty), band and mode letter, both with a
 ///     real date and time, no more than two minutes apart (across midnight
 ///     and a year's end too).
-/// Each line is kept as 64-bit fingerprints of what (a) and (b) compare, in
-/// a table of 8 bytes a slot: some 11 bytes a QSO. Two different lines pass
-/// for one only where a 64-bit hash collides.
+/// Each line is kept as a 64-bit hash of what (a) or (b) compares and, for
+/// (b), its minute: 12 bytes a slot, at most 7 slots in 10 filled (some 17
+/// to 34 bytes a QSO). Two different lines pass for one only where two 64-bit
+/// hashes are the same.
 class HeldQsos {
  public:
+  /// What a line is looked up by: the hash of its call, band and mode (b),
+  /// or of its columns (a); and its minute, for (b).
+  struct Key {
+    std::uint64_t hash = 0;
+    std::uint32_t minute = 0;
+  };
+
   /// `current_year`: the two-digit years' century, as the way back reads them.
   explicit HeldQsos(int current_year) : current_year_(current_year) {}
 
@@ -29,26 +37,38 @@ class HeldQsos {
   bool holds(std::string_view line) const;
   /// Holds `line` from now on.
   void add(std::string_view line);
+  /// Whether `line` is held; if not, it is from now on. The same as holds()
+  /// then add(), in one look.
+  bool hold(std::string_view line) { return hold(look(line)); }
+  /// The same in two steps, so that a line's slot can be asked for from
+  /// memory while the next line is made: look() reads the line and asks for
+  /// its slot, hold() looks there. Lines are held in the order hold() is
+  /// called.
+  Key look(std::string_view line);
+  bool hold(const Key& key);
+  /// The same, for many lines in a row: a line's slot is looked at only some
+  /// lines later, once the memory it lies in has been asked for. Until
+  /// holds() or flush(), a line added so may not be held yet.
+  void add_soon(std::string_view line);
+  void flush();
   /// Makes room for `count` lines in all at once.
   void reserve(std::size_t count);
   void clear();
 
  private:
-  // The fingerprints a line is looked up by, and the one it is kept as.
-  struct Prints {
-    std::uint64_t key = 0;  // (b): the call, band and mode; 0 when (b) does not apply
-    std::int64_t minute = 0;
-    std::uint64_t exact = 0;  // (a): when (b) does not apply
-  };
-  Prints prints_of(std::string_view line) const;
-  static std::uint64_t near_print(std::uint64_t key, std::int64_t minute);
-  bool has(std::uint64_t print) const;
-  void insert(std::uint64_t print);
+  Key key_of(std::string_view line) const;
+  void place(const Key& key);
   void grow(std::size_t slots);
 
   int current_year_;
-  std::vector<std::uint64_t> slots_;  // 0: empty; a power of two of them
+  ZeroedBuffer<std::uint64_t> hashes_;   // 0: an empty slot
+  ZeroedBuffer<std::uint32_t> minutes_;  // beside them
+  std::size_t slots_ = 0;                     // a power of two
   std::size_t used_ = 0;
+  // The keys added soon, not yet in their slots: a ring.
+  static constexpr std::size_t kSoon = 16;
+  Key soon_[kSoon];
+  std::size_t soon_count_ = 0, soon_first_ = 0;
 };
 
 }  // namespace engine
