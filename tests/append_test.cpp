@@ -74,6 +74,12 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
       {"across midnight", qso("20240301", "2359", "7.100", "DL1AB"), qso("20240302", "0001", "7.100", "DL1AB"), true},
       {"across a year's end", qso("20231231", "2359", "7.100", "DL1AB"), qso("20240101", "0000", "7.100", "DL1AB"),
        true},
+      {"across a leap day", qso("20240228", "2359", "7.100", "DL1AB"), qso("20240229", "0001", "7.100", "DL1AB"),
+       true},
+      {"from a leap day to March", qso("20240229", "2359", "7.100", "DL1AB"), qso("20240301", "0000", "7.100", "DL1AB"),
+       true},
+      {"across the century's two-digit years", qso("19991231", "2359", "7.100", "DL1AB"),
+       qso("20000101", "0001", "7.100", "DL1AB"), true},
       {"another day, the same time", base, qso("20240302", "1200", "14.200", "SP9ABC"), false},
       {"another band", base, qso("20240301", "1200", "7.100", "SP9ABC"), false},
       {"another mode", base, qso("20240301", "1200", "14.200", "SP9ABC", "CW"), false},
@@ -136,6 +142,21 @@ TEST(AppendTest, AQsoGivenTwiceGoesInOnceWithOrWithoutAnEarlierLog) {
                                                             " (1 już w nim było)");
   const Appended onto = append("LOG\r\n", twice);
   EXPECT_EQ(onto.log, "LOG\r\n" + lines);
+}
+
+// The source read again in another encoding (a Windows-1250 letter far on,
+// after UTF-8): the earlier log is there once, each new QSO once.
+TEST(AppendTest, ASourceReadAgainInAnotherEncodingIsAppendedOnce) {
+  const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
+  std::string source = "<NAME:7>\xC5\x81ukasz " + qso("20240301", "1200", "14.200", "SP9ABC");
+  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", "Q" + std::to_string(i));
+  source += "<QTH:4>\xA3\xF3" "dz " + qso("20240303", "1200", "14.200", "SP9ABC");
+  const Appended appended = append(earlier, source);
+  EXPECT_EQ(appended.outcome.status, Status::Converted);
+  EXPECT_EQ(appended.outcome.records, 20001u);
+  EXPECT_EQ(appended.outcome.held, 1u);
+  EXPECT_EQ(appended.log.size(), earlier.size() + 20001 * 90);
+  EXPECT_EQ(appended.log.substr(0, earlier.size()), earlier);
 }
 
 TEST(AppendTest, TheRunSaysWhatItAddedAndWhatTheLogHeld) {
