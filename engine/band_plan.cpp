@@ -2,6 +2,9 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/band_plan.h"
 
+#include <array>
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -119,18 +122,39 @@ static_assert([] {
   return true;
 }(), "every phone segment and dial frequency on a band of the plan");
 
+// The windows in whole kHz, as the log shows them, and the range of them all.
+struct Window {
+  DataMode mode;
+  std::uint64_t low, high;  // kHz, both included
+};
+constexpr auto kWindows = [] {
+  std::array<Window, std::size(kDials)> windows{};
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    windows[i] = {kDials[i].mode, kDials[i].hz / kKHz, (kDials[i].hz + kWindowWidth) / kKHz};
+  return windows;
+}();
+constexpr Range kAllWindows = [] {
+  Range all{~std::uint64_t{0}, 0};
+  for (const Window& window : kWindows) {
+    all.low = window.low < all.low ? window.low : all.low;
+    all.high = window.high > all.high ? window.high : all.high;
+  }
+  return all;
+}();
+
 }  // namespace
 
 std::optional<DataMode> data_mode_of_s(std::uint64_t hz, std::uint32_t date) {
   const std::uint64_t khz = hz / kKHz;
   std::optional<DataMode> found;
   std::uint32_t found_since = 0;
-  for (const Dial& dial : kDials) {
-    if (khz < dial.hz / kKHz || khz > (dial.hz + kWindowWidth) / kKHz) continue;
-    const std::uint32_t since = kFirstUsed[static_cast<std::size_t>(dial.mode)];
+  for (const Window& window : kWindows) {
+    if (!kAllWindows.holds(khz)) break;  // below or above every window
+    if (khz < window.low || khz > window.high) continue;
+    const std::uint32_t since = kFirstUsed[static_cast<std::size_t>(window.mode)];
     if (date != 0 && date < since) continue;
     if (!found || since > found_since) {
-      found = dial.mode;
+      found = window.mode;
       found_since = since;
     }
   }
