@@ -21,6 +21,9 @@ constexpr std::size_t kLongestName = 10;  // GRIDSQUARE
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t kNoSize = 99;  // the size an empty slot of the name table matches
 
+// <EOR> and <EOH>, with or without a length: what ends a record or a header.
+constexpr bool is_end_mark(int id) { return id == kEndOfRecord || id == kEndOfHeader; }
+
 // A name of up to 16 bytes packed into two words, for comparing at once.
 struct PackedName {
   std::uint64_t low = 0, high = 0;
@@ -185,7 +188,7 @@ int AdifReader::byte_at(std::uint64_t position) {
 
 bool AdifReader::is_data_boundary(std::uint64_t position) {
   const int b = byte_at(position);
-  return b < 0 || b == '<' || b <= ' ';
+  return b < 0 || is_boundary_byte(static_cast<unsigned char>(b));
 }
 
 // Where the next "<" from `from` stands, or the end.
@@ -399,7 +402,7 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
       stop = BufferStop::General;
       break;
     }
-    const bool mark = id == kEndOfRecord || id == kEndOfHeader;
+    const bool mark = is_end_mark(id);
     if (*q == '>') {
       p = q + 1;
       if (!mark) continue;
@@ -539,14 +542,10 @@ bool AdifReader::read_record(Record& record) {
       ++position_;  // not a tag: the "<" is text
       continue;
     }
-    if (!tag.has_length) {  // a mark, or a tag without data
+    // A mark (with a length or without: a mark all the same), or a tag without data.
+    if (is_end_mark(tag.id) || !tag.has_length) {
       position_ = tag.end;
-      if ((tag.id == kEndOfRecord || tag.id == kEndOfHeader) && end_mark(tag.id, record, state)) return true;
-      continue;
-    }
-    if (tag.id == kEndOfRecord || tag.id == kEndOfHeader) {  // a mark with a length: a mark all the same
-      position_ = tag.end;
-      if (end_mark(tag.id, record, state)) return true;
+      if (is_end_mark(tag.id) && end_mark(tag.id, record, state)) return true;
       continue;
     }
     bool repaired = false;
@@ -559,27 +558,35 @@ bool AdifReader::read_record(Record& record) {
 }
 
 bool finish_value(std::string& value, bool utf8, bool* replaced) {
-  std::size_t begin = 0, end = value.size();
-  while (begin < end && static_cast<unsigned char>(value[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(value[end - 1]) <= ' ') --end;
-  value.erase(end);
-  value.erase(0, begin);
+  const auto* const data = reinterpret_cast<const unsigned char*>(value.data());
+  const unsigned char* begin = data;
+  const unsigned char* end = data + value.size();
+  trim(begin, end);
+  value.erase(static_cast<std::size_t>(end - data));
+  value.erase(0, static_cast<std::size_t>(begin - data));
   return normalize_value(value, utf8, replaced);
 }
 
 bool normalize_value(std::string& value, bool utf8, bool* replaced) {
-  bool high = false;
-  for (char& c : value) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z')
-      c = static_cast<char>(b - 32);
-    else if (b < ' ')
-      c = ' ';
-    else if (b >= 0x80)
-      high = true;
+  // Sixteen bytes at a time, the last few through a block of their own.
+  auto* p = reinterpret_cast<unsigned char*>(value.data());
+  std::size_t n = value.size();
+  unsigned high = 0;
+  for (; n >= 16; p += 16, n -= 16) {
+    const Block16 bytes(p);
+    high |= bytes.high_bytes();
+    bytes.normalized(p);
   }
-  if (utf8 && high && utf8_to_windows1250(value) && replaced != nullptr) *replaced = true;
-  return high;
+  if (n > 0) {
+    unsigned char last[16] = {};
+    std::memcpy(last, p, n);
+    const Block16 bytes(last);
+    high |= bytes.high_bytes();
+    bytes.normalized(last);
+    std::memcpy(p, last, n);
+  }
+  if (utf8 && high != 0 && utf8_to_windows1250(value) && replaced != nullptr) *replaced = true;
+  return high != 0;
 }
 
 }  // namespace engine

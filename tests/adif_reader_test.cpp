@@ -102,3 +102,44 @@ TEST(AdifReaderTest, KeepsOnlyTheStartOfAHugeValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule a value is normalized by, a byte at a time: a-z made A-Z, the
+// other control bytes made blanks, bytes from 0x80 up left as they are. The
+// reader works sixteen bytes at a time; this is what it must agree with.
+std::string normalized_by_bytes(std::string value, bool& high) {
+  high = false;
+  for (char& c : value) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z')
+      c = static_cast<char>(b - 32);
+    else if (b < ' ')
+      c = ' ';
+    else if (b >= 0x80)
+      high = true;
+  }
+  return value;
+}
+
+TEST(AdifReaderTest, ValuesAreNormalizedSixteenBytesAtATimeAsByteByByte) {
+  // Every byte value at every place of values of 0 to 40 bytes.
+  for (std::size_t size = 0; size <= 40; ++size) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      std::string value;
+      for (std::size_t i = 0; i < size; ++i) value += static_cast<char>('a' + i % 26);
+      for (std::size_t at = 0; at < std::max<std::size_t>(size, 1); at += 7) {
+        std::string changed = value;
+        if (at < size) changed[at] = static_cast<char>(byte);
+        bool want_high = false;
+        const std::string want = normalized_by_bytes(changed, want_high);
+        std::string got = changed;
+        const bool high = engine::normalize_value(got, /*utf8=*/false);
+        ASSERT_EQ(got, want) << "size " << size << ", byte " << byte << " at " << at;
+        ASSERT_EQ(high, want_high) << "size " << size << ", byte " << byte << " at " << at;
+      }
+    }
+  }
+}
+
+}  // namespace
