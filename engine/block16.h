@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,6 +40,33 @@ class RoomyBytes {
   RoomyBytes(char* data, std::size_t size) : data_(data), size_(size) {}
   char* data_;
   std::size_t size_;
+};
+
+/// A text that may be looked at sixteen bytes at a time anywhere up to its
+/// end: kBlockRoom readable bytes follow it (what they hold means nothing).
+/// Only what keeps that room says so (vouched()): a record of its values,
+/// the line builder of its padded texts, the frequency's text of its own; a
+/// part of one (substr()) keeps the room. Anything else is a plain
+/// std::string_view, which the sixteen-byte looks do not take.
+class PaddedView {
+ public:
+  constexpr PaddedView() = default;
+  static constexpr PaddedView vouched(std::string_view text) { return PaddedView(text); }
+  constexpr operator std::string_view() const { return view_; }
+  constexpr std::string_view view() const { return view_; }
+  constexpr const char* data() const { return view_.data(); }
+  const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(view_.data()); }
+  constexpr std::size_t size() const { return view_.size(); }
+  constexpr bool empty() const { return view_.empty(); }
+  constexpr char operator[](std::size_t i) const { return view_[i]; }
+  constexpr PaddedView substr(std::size_t from, std::size_t n = std::string_view::npos) const {
+    return PaddedView(view_.substr(from, n));
+  }
+  friend constexpr bool operator==(PaddedView a, std::string_view b) { return a.view_ == b; }
+
+ private:
+  constexpr explicit PaddedView(std::string_view view) : view_(view) {}
+  std::string_view view_;
 };
 
 namespace block16_detail {

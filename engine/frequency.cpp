@@ -98,12 +98,11 @@ static_assert(!kBandTable.collision, "two bands share a slot: choose another kBa
 
 // The band `band` names (what precedes its first blank), or none. Sixteen
 // bytes are read from its start (kBlockRoom past a value's end are there).
-const Band* find_band(std::string_view band) {
+const Band* find_band(PaddedView band) {
   const unsigned within = band.size() < 16 ? static_cast<unsigned>(band.size()) : 16;
-  const std::size_t size =
-      lowest_bit(Block16(reinterpret_cast<const unsigned char*>(band.data())).where(' ') | (~0u << within));
+  const std::size_t size = lowest_bit(Block16(band.bytes()).where(' ') | (~0u << within));
   if (size == 0 || size > 8) return nullptr;
-  const std::uint64_t name = packed_prefix(reinterpret_cast<const unsigned char*>(band.data()), size);
+  const std::uint64_t name = packed_prefix(band.bytes(), size);
   const Band& slot = kBandTable.slots[band_slot(name)];
   return slot.name == name ? &slot : nullptr;
 }
@@ -216,7 +215,7 @@ int adif_band_index_of_name(std::string_view name) {
 
 bool is_adif_band(std::string_view name) { return adif_band_index_of_name(name) >= 0; }
 
-bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out) {
+bool frequency_from_other_unit(PaddedView freq, PaddedView band, MhzText& out) {
   if (freq.empty() || band.empty()) return false;
   // Mostly the value is in MHz and far too small to be kHz or Hz of its band:
   // its whole part tells that at once, for most of them below every band.

@@ -18,7 +18,7 @@ struct MhzText {
   static constexpr std::size_t kLongest = 24;
   char bytes[kLongest + kBlockRoom];
   std::size_t size = 0;
-  std::string_view view() const { return {bytes, size}; }
+  PaddedView view() const { return PaddedView::vouched({bytes, size}); }
 };
 
 /// Some programs write FREQ in kHz or in Hz. When `freq` (a value's first
@@ -29,7 +29,7 @@ struct MhzText {
 /// Otherwise (in its band, no band, a band we do not know, a number that no
 /// unit puts into the band, not a plain number) it returns false. The point
 /// is moved in the digits themselves: no floating-point number is used.
-bool frequency_from_other_unit(std::string_view freq, std::string_view band, MhzText& out);
+bool frequency_from_other_unit(PaddedView freq, PaddedView band, MhzText& out);
 
 /// The name of ADIF's band (ADIF 3.1.4's table, edges included) that holds
 /// `mhz`, a plain decimal number in MHz ("." its only point); empty when no

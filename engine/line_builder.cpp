@@ -24,7 +24,6 @@ static_assert(kBlockRoom >= 16, "room for a column's 16 bytes at the line's end"
 
 constexpr char kBlanks[] = "                ";
 
-const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // A short text, with room to be read 16 bytes at once.
 struct PaddedText {
@@ -34,7 +33,7 @@ struct PaddedText {
   constexpr PaddedText(std::string_view text) : bytes{}, size(text.size() <= 16 ? text.size() : throw "too long") {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
   }
-  std::string_view view() const { return {bytes, size}; }
+  PaddedView view() const { return PaddedView::vouched({bytes, size}); }
 };
 
 // The log's band texts, each with room to be read 16 bytes at once.
@@ -58,13 +57,13 @@ constexpr auto kModes = [] {
 
 // The size of the first word (what precedes the first space), counted up to
 // 16: 16 means at least that.
-std::size_t short_word_size(std::string_view value) {
+std::size_t short_word_size(PaddedView value) {
   const unsigned size = value.size() < 16 ? static_cast<unsigned>(value.size()) : 16;
-  return lowest_bit(Block16(bytes_of(value)).where(' ') | (~0u << size));
+  return lowest_bit(Block16(value.bytes()).where(' ') | (~0u << size));
 }
 
 // What precedes the first space.
-[[gnu::always_inline]] inline std::string_view first_word(std::string_view value) {
+[[gnu::always_inline]] inline PaddedView first_word(PaddedView value) {
   std::size_t n = short_word_size(value);
   if (n == 16)
     while (n < value.size() && value[n] != ' ') ++n;
@@ -72,20 +71,20 @@ std::size_t short_word_size(std::string_view value) {
 }
 
 // Left-aligned: the first `n` characters of `text` at `at`.
-void put_left(unsigned char* at, std::string_view text, std::size_t n) {
-  Block16(bytes_of(text)).store_first(n, at);
+void put_left(unsigned char* at, PaddedView text, std::size_t n) {
+  Block16(text.bytes()).store_first(n, at);
 }
 
 // Left-aligned: the first word (of `word` characters, as short_word_size()
 // tells), or its first `width` characters.
-void put_word(unsigned char* at, std::size_t width, std::string_view value, std::size_t word) {
+void put_word(unsigned char* at, std::size_t width, PaddedView value, std::size_t word) {
   put_left(at, value, std::min(width, word));
 }
 
 // Right-aligned: the trailing characters, with "," made "." when `points`.
-void put_right(unsigned char* at, std::size_t width, std::string_view text, bool points = false) {
+void put_right(unsigned char* at, std::size_t width, PaddedView text, bool points = false) {
   const std::size_t n = std::min(width, text.size());
-  Block16 trailing(bytes_of(text) + text.size() - n);
+  Block16 trailing(text.bytes() + text.size() - n);
   if (points) trailing = trailing.replaced(',', '.');
   trailing.store_first(n, at + width - n);
 }
@@ -109,7 +108,7 @@ void put_date(unsigned char* at, std::string_view value) {
   }
 }
 
-void put_report(unsigned char* at, std::size_t width, std::string_view value) {
+void put_report(unsigned char* at, std::size_t width, PaddedView value) {
   const std::size_t word = short_word_size(value);
   if (word <= width)
     put_right(at, width, value.substr(0, word));
@@ -120,37 +119,37 @@ void put_report(unsigned char* at, std::size_t width, std::string_view value) {
 // FREQ in MHz with at most three decimals ("," read as "."), right-aligned
 // (read back from kHz or Hz when its band tells, which is noted); without
 // FREQ the band's lower edge, or an unknown band right-aligned.
-void put_frequency(unsigned char* at, std::size_t width, std::string_view freq, std::string_view band,
+void put_frequency(unsigned char* at, std::size_t width, PaddedView freq, PaddedView band,
                    unsigned& notes) {
   if (!freq.empty()) {
     MhzText mhz;
-    std::string_view text = first_word(freq);
+    PaddedView text = first_word(freq);
     if (!band.empty() && frequency_from_other_unit(text, band, mhz)) {
       notes |= kFrequencyInOtherUnit;
       text = mhz.view();
     }
     const unsigned head = text.size() < 16 ? static_cast<unsigned>(text.size()) : 16;
-    const Block16 start(bytes_of(text));
+    const Block16 start(text.bytes());
     std::size_t point = std::string_view::npos;
     if (const unsigned points = (start.where('.') | start.where(',')) & Block16::first(head))
       point = lowest_bit(points);
     else if (text.size() > 16)
-      point = text.find_first_of(".,");
+      point = text.view().find_first_of(".,");
     if (point != std::string_view::npos) text = text.substr(0, point + 4);
     put_right(at, width, text, /*points=*/true);
     return;
   }
-  const std::string_view value = first_word(band);
+  const PaddedView value = first_word(band);
   for (std::size_t i = 0; i < std::size(kBandTexts); ++i)
     if (kBandTexts[i].band == value) return put_right(at, width, kPaddedBandTexts[i].view());
   put_right(at, width, value);
 }
 
-char mode_letter(std::string_view mode) {
+char mode_letter(PaddedView mode) {
   const std::size_t size = short_word_size(mode);
   if (size > 4) return kOtherMode.letter;
   // The word's bytes and nothing after them: equal only to a name of its size.
-  const std::uint64_t word = packed_prefix(bytes_of(mode), size);
+  const std::uint64_t word = packed_prefix(mode.bytes(), size);
   for (const ModeCode& m : kModes)
     if (m.word == word) return m.letter;
   return kOtherMode.letter;
@@ -182,14 +181,14 @@ unsigned build_line(const Record& record, RoomyBytes out) {
   using QslReceived = At<Field::QslRcvd>;
   using QslSent = At<Field::QslSent>;
   const Line line = reinterpret_cast<unsigned char*>(out.data());
-  const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));
+  const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));  // 16 blanks and a NUL
   for (std::size_t at = 0; at < kLineLength; at += 16) blanks.store_first(16, line + at);
   // Left to right: see Line.
   put_date(Date::in(line), record[Field::QsoDate]);
   put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
   unsigned notes = record.notes;
   put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band], notes);
-  const std::string_view call = record[Field::Call], name = record[Field::Name];
+  const PaddedView call = record[Field::Call], name = record[Field::Name];
   const std::size_t call_word = short_word_size(call), name_word = short_word_size(name);
   put_word(Call::in(line), Call::width, call, call_word);
   *Mode::in(line) = static_cast<unsigned char>(mode_letter(record[Field::Mode]));

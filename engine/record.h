@@ -88,8 +88,9 @@ class Record {
   /// What the reader found wrong in it: Note bits.
   unsigned notes = 0;
 
-  std::string_view operator[](Field f) const { return values_[index(f)]; }
-  std::string_view value(std::size_t i) const { return values_[i]; }
+  /// A value, with the room after it that the record keeps.
+  PaddedView operator[](Field f) const { return PaddedView::vouched(values_[index(f)]); }
+  PaddedView value(std::size_t i) const { return PaddedView::vouched(values_[i]); }
 
   /// Sets a value to a copy of `value`.
   void set(Field f, std::string_view value) { set(index(f), value); }

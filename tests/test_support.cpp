@@ -362,7 +362,7 @@ CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std:
 namespace engine {
 
 void PrintTo(const Record& record, std::ostream* out) {
-  for (std::size_t i = 0; i < kFieldCount; ++i) *out << (i == 0 ? "" : " ") << kFieldNames[i] << "=\"" << record.value(i) << '"';
+  for (std::size_t i = 0; i < kFieldCount; ++i) *out << (i == 0 ? "" : " ") << kFieldNames[i] << "=\"" << record.value(i).view() << '"';
 }
 
 }  // namespace engine
