@@ -36,8 +36,6 @@ class AtomicOutputFile {
     used_ += n;
     return RoomyBytes(at, n);
   }
-  /// Gives back the last `n` bytes of the last reservation, unwritten.
-  void unreserve(std::size_t n) { used_ -= n; }
   void write(const char* data, std::size_t n);
 
   /// Drops everything written so far.

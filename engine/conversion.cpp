@@ -97,9 +97,12 @@ Now now() {
   return result;
 }
 
-// Whether a QSO of `date` (YYYYMMDD, 0: no real date) lies outside the range.
-bool outside(const Options& options, std::uint32_t date) {
-  return options.has_range() && (date == 0 || date < options.since || (options.until != 0 && date > options.until));
+// Whether the QSO of a log line lies outside the range (a line without a real
+// date does, when there is a range); without a range its date is not read.
+bool outside(const Options& options, std::string_view line, int current_year) {
+  if (!options.has_range()) return false;
+  const std::uint32_t date = log_date(line, current_year);
+  return date == 0 || date < options.since || (options.until != 0 && date > options.until);
 }
 
 // The log that a run appends to: the QSOs it holds, and its bytes, copied
@@ -108,9 +111,12 @@ class EarlierLog {
  public:
   EarlierLog(const std::string& path, int current_year) : input_(path), held_(current_year) {}
 
-  // Reads every line: each QSO line is held. A file with lines but none of
-  // the log's layout is no log (an ADIF named .lxt): refused.
+  // Reads every line: each QSO line is held (only these: what was held
+  // before goes). A file with lines but none of the log's layout is no log
+  // (an ADIF named .lxt): refused.
   void read() {
+    held_.clear();
+    lines_ = 0;
     LxtReader reader(input_);
     LogLine line;
     std::uint64_t qsos = 0, no_layout = 0;
@@ -158,7 +164,6 @@ class EarlierLog {
     }
   }
 
-  const std::string& path() const { return input_.path(); }
   void close() { input_.close(); }
 
  private:
@@ -228,7 +233,7 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
         line[kLineLength] = kLineEnd[0];
         line[kLineLength + 1] = kLineEnd[1];
         const std::string_view columns(line, kLineLength);
-        if (outside(options, log_date(columns, current_year))) {
+        if (outside(options, columns, current_year)) {
           ++outcome.out_of_range;
           return;
         }
@@ -244,7 +249,6 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
         outcome.report.clear();
         waiting.any = false;
         if (earlier != nullptr) {  // the earlier log's QSOs alone held again
-          earlier->held().clear();
           earlier->read();
           copied = false;
         }
@@ -288,16 +292,17 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
       decided = true;
     }
     line_start = reader.position();
-    if (line.kind == LogLine::Kind::Qso && outside(options, log_date(line.view(), made.year))) {
+    if (line.kind == LogLine::Kind::Qso) {
       ++qso_lines;
-      ++outcome.out_of_range;
-    } else if (line.kind == LogLine::Kind::Qso) {
-      ++qso_lines;
-      record.clear();
-      const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);
-      output.write(record.data(), record.size());
-      ++outcome.records;
-      if (notes != 0) outcome.report.add(notes, Report::Qso{outcome.records, 0, line.number});
+      if (outside(options, line.view(), made.year)) {
+        ++outcome.out_of_range;
+      } else {
+        record.clear();
+        const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);
+        output.write(record.data(), record.size());
+        ++outcome.records;
+        if (notes != 0) outcome.report.add(notes, Report::Qso{outcome.records, 0, line.number});
+      }
     } else {
       if (line.kind == LogLine::Kind::NoLayout) ++no_layout;
       outcome.report.add(line.kind == LogLine::Kind::NoLayout ? kSkippedNoLayout : kSkippedBlank,

@@ -2,7 +2,6 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/held_qsos.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "engine/buffers.h"
@@ -126,31 +125,27 @@ HeldQsos::Key HeldQsos::key_of(std::string_view line) const {
   return key;
 }
 
-bool HeldQsos::holds(std::string_view line) const {
-  assert(soon_count_ == 0);  // flush() first
-  if (used_ == 0) return false;
-  const Key key = key_of(line);
-  const std::size_t mask = slots_ - 1;
-  for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
-    const std::uint64_t hash = hashes_[at];
-    if (hash == 0) return false;
-    if (hash == key.hash && near(minutes_[at], key.minute)) return true;
-  }
+void HeldQsos::make_room(std::size_t more) {
+  if ((used_ + more) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+}
+
+void HeldQsos::ask_for(const Key& key) const {
+  const std::size_t at = static_cast<std::size_t>(key.hash) & (slots_ - 1);
+  __builtin_prefetch(&hashes_[at], 1);
+  __builtin_prefetch(&minutes_[at], 1);
 }
 
 HeldQsos::Key HeldQsos::look(std::string_view line) {
   flush();
-  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  make_room(1);
   const Key key = key_of(line);
-  const std::size_t at = static_cast<std::size_t>(key.hash) & (slots_ - 1);
-  __builtin_prefetch(&hashes_[at], 1);
-  __builtin_prefetch(&minutes_[at], 1);
+  ask_for(key);
   return key;
 }
 
 bool HeldQsos::hold(const Key& key) {
   flush();
-  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  make_room(1);
   const std::size_t mask = slots_ - 1;
   for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
     const std::uint64_t hash = hashes_[at];
@@ -164,22 +159,13 @@ bool HeldQsos::hold(const Key& key) {
   }
 }
 
-void HeldQsos::add(std::string_view line) {
-  flush();
-  const Key key = key_of(line);
-  if ((used_ + 1) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
-  place(key);
-}
-
 void HeldQsos::add_soon(std::string_view line) {
   if ((used_ + soon_count_ + 1) * 10 > slots_ * kFillTenths) {
     flush();
-    grow(slots_ == 0 ? 1024 : slots_ * 2);
+    make_room(1);
   }
   const Key key = key_of(line);
-  const std::size_t at = static_cast<std::size_t>(key.hash) & (slots_ - 1);
-  __builtin_prefetch(&hashes_[at], 1);
-  __builtin_prefetch(&minutes_[at], 1);
+  ask_for(key);
   if (soon_count_ == kSoon) {
     place(soon_[soon_first_]);
     soon_first_ = (soon_first_ + 1) % kSoon;

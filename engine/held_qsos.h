@@ -33,22 +33,17 @@ class HeldQsos {
   /// `current_year`: the two-digit years' century, as the way back reads them.
   explicit HeldQsos(int current_year) : current_year_(current_year) {}
 
-  /// Whether `line` (kLineLength columns) is held by a line added before.
-  bool holds(std::string_view line) const;
-  /// Holds `line` from now on.
-  void add(std::string_view line);
-  /// Whether `line` is held; if not, it is from now on. The same as holds()
-  /// then add(), in one look.
-  bool hold(std::string_view line) { return hold(look(line)); }
-  /// The same in two steps, so that a line's slot can be asked for from
-  /// memory while the next line is made: look() reads the line and asks for
-  /// its slot, hold() looks there. Lines are held in the order hold() is
-  /// called.
+  /// Whether a line (kLineLength columns) is held by one held before; if not,
+  /// it is from now on. In two steps, so that the line's slot can be asked
+  /// for from memory while the next line is made: look() reads the line and
+  /// asks for its slot, hold() looks there. Lines are held in the order
+  /// hold() is called.
   Key look(std::string_view line);
   bool hold(const Key& key);
-  /// The same, for many lines in a row: a line's slot is looked at only some
-  /// lines later, once the memory it lies in has been asked for. Until
-  /// holds() or flush(), a line added so may not be held yet.
+  /// Holds `line` from now on, for many lines in a row: a line's slot is
+  /// looked at only some lines later, once the memory it lies in has been
+  /// asked for. Until flush() (which look() and hold() call), a line added so
+  /// may not be held yet.
   void add_soon(std::string_view line);
   void flush();
   /// Makes room for `count` lines in all at once.
@@ -57,6 +52,10 @@ class HeldQsos {
 
  private:
   Key key_of(std::string_view line) const;
+  // Room for `more` lines beyond those in their slots.
+  void make_room(std::size_t more);
+  // Asks for the memory of `key`'s first slot.
+  void ask_for(const Key& key) const;
   void place(const Key& key);
   void grow(std::size_t slots);
 

@@ -61,18 +61,6 @@ std::string_view log_band(std::string_view line) {
   return text;
 }
 
-std::int64_t day_number(std::uint32_t date) {
-  // Days from civil (H. Hinnant's algorithm).
-  std::int64_t y = date / 10000;
-  const unsigned m = date / 100 % 100, d = date % 100;
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 std::uint32_t iso_date(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return 0;
   for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9})

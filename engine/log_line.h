@@ -30,9 +30,6 @@ std::string_view log_band(std::string_view line);
 /// Digits with at most one point, and at least one digit.
 bool plain_number(std::string_view text);
 
-/// The days from 1970-01-01 to `date` (YYYYMMDD of a real day).
-std::int64_t day_number(std::uint32_t date);
-
 /// "YYYY-MM-DD" of a real day as YYYYMMDD; 0 for any other text.
 std::uint32_t iso_date(std::string_view text);
 
