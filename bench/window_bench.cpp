@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 // Times a conversion through the window's code path (progress window, bar,
 // input swallowing) against the console's, in one process, interleaved.
+#include <iostream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
   ui::QtProgressDisplay window(&form);  // the summary box is left out: the run shows none
-  cli::ConsoleProgressDisplay console;  // as adif2lxt runs
+  cli::ConsoleProgressDisplay console(std::cerr);  // as adif2lxt runs
   std::vector<double> in_window, in_console;
   engine::convert(path, console);  // warm up
   for (int i = 0; i < runs; ++i) {

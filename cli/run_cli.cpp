@@ -48,7 +48,7 @@ const Program kLxt2adif{
 int run_cli(const Program& program, const std::vector<std::string>& arguments, std::ostream& out,
             std::ostream& err) {
   const std::string name = program.name;
-  ConsoleProgressDisplay console;
+  ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
   bool options = true;
   bool quiet = false;

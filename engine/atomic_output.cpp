@@ -46,6 +46,11 @@ void AtomicOutputFile::write(const char* data, std::size_t n) {
   }
 }
 
+void AtomicOutputFile::copy_permissions_from(platform::FileHandle like) {
+  if (const platform::ErrorCode error = platform::copy_permissions(like, file_.get()); error != 0)
+    throw_io_error(FileStep::Create, path_, error);
+}
+
 void AtomicOutputFile::rewind() {
   finish_writing();
   syncer_.wait();

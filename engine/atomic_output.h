@@ -38,11 +38,16 @@ class AtomicOutputFile {
   }
   void write(const char* data, std::size_t n);
 
+  /// Gives the new file the permissions (and where it may, the owner and
+  /// group) of the open file `like`: the file it is to replace.
+  void copy_permissions_from(platform::FileHandle like);
+
   /// Drops everything written so far.
   void rewind();
 
-  /// Writes out, flushes and closes the temporary file, then renames it over
-  /// the output name.
+  /// Writes out and syncs the temporary file, then renames it over the output
+  /// name: closed first where the system renames no open file (Windows),
+  /// after the rename elsewhere.
   void commit();
 
  private:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
@@ -16,6 +17,7 @@
 #include "engine/io_error.h"
 #include "engine/line_builder.h"
 #include "engine/log_line.h"
+#include "engine/log_lock.h"
 #include "engine/lxt_reader.h"
 #include "engine/platform.h"
 #include "engine/record.h"
@@ -105,38 +107,86 @@ bool outside(const Options& options, std::string_view line, int current_year) {
   return date == 0 || date < options.since || (options.until != 0 && date > options.until);
 }
 
+// A hash of the last 64 KiB of the file open as `file`, `size` long: what
+// tells a log written over in place, its size and time kept.
+constexpr std::uint64_t kTailBytes = 64 * 1024;
+std::uint64_t tail_hash(platform::FileHandle file, std::uint64_t size, const std::string& path) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+  unsigned char bytes[8192];
+  for (std::uint64_t at = size > kTailBytes ? size - kTailBytes : 0; at < size;) {
+    platform::ErrorCode error = 0;
+    const std::int64_t got = platform::read_at(file, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                                sizeof bytes, size - at)),
+                                               at, error);
+    if (got < 0) throw_io_error(FileStep::Read, path, error);
+    if (got == 0) return ~hash;  // shorter than it said: no hash of what was read
+    for (std::int64_t i = 0; i < got; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    at += static_cast<std::uint64_t>(got);
+  }
+  return hash;
+}
+
+// What stood at a log's name when a run read it: nothing, or a file of this
+// state and last 64 KiB.
+struct LogSeen {
+  platform::FileState state;
+  std::uint64_t tail = 0;
+};
+
+// Whether the file at `path` is still what `seen` says.
+bool still_as_seen(const std::string& path, const LogSeen& seen) {
+  platform::FileState now;
+  if (platform::state_of(path, now) != 0 || !(now == seen.state)) return false;
+  if (!now.exists) return true;
+  platform::OpenedSource opened;
+  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
+    throw_io_error(FileStep::Open, path, error);
+  const platform::OwnedFile file(opened.file);
+  return opened.identity == seen.state.identity && tail_hash(file.get(), now.size, path) == seen.tail;
+}
+
 // The log that a run appends to: the QSOs it holds, and its bytes, copied
 // into the new log before what is added and after it.
 class EarlierLog {
  public:
-  EarlierLog(const std::string& path, int current_year) : input_(path), held_(current_year) {}
+  explicit EarlierLog(const std::string& path) : input_(path) {
+    seen_.state = input_.state();
+    seen_.tail = tail_hash(input_.handle(), seen_.state.size, path);
+  }
 
-  // Reads every line: each QSO line is held (only these: what was held
-  // before goes). A file with lines but none of the log's layout is no log
-  // (an ADIF named .lxt): refused.
-  void read() {
+  // Reads every line: each QSO line is held. A file that is no log (an
+  // ADIF named .lxt, a picture, a note) is refused: what makes it none is
+  // returned, before anything is written.
+  std::optional<Outcome::NotALog> read() {
     held_.clear();
     lines_ = 0;
     LxtReader reader(input_);
     LogLine line;
-    std::uint64_t qsos = 0, no_layout = 0;
-    held_.reserve(static_cast<std::size_t>(input_.size() / (kLineLength + 2)) * 3 / 2);
+    bool layout = false, other = false, dated = false, marks = false;
     while (reader.next(line)) {
       lines_ = line.number;
+      if (line.control) return Outcome::NotALog::ControlBytes;
       if (line.kind == LogLine::Kind::Qso) {
         held_.add_soon(line.view());
-        ++qsos;
+        layout = true;
+        marks = marks || line.adif_mark;
+        if (!dated) dated = dated_qso_line(line.view());
       } else if (line.kind == LogLine::Kind::NoLayout) {
-        ++no_layout;
+        if (line.adif_mark) return Outcome::NotALog::AdifMarks;
+        other = true;
       }
     }
     held_.flush();
-    not_a_log_ = qsos == 0 && no_layout > 0;
+    if (!layout && other) return Outcome::NotALog::NoLayout;
+    // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
+    if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
+    return std::nullopt;
   }
-  bool not_a_log() const { return not_a_log_; }
   HeldQsos& held() { return held_; }
   // Its lines, however they end.
   std::uint64_t lines() const { return lines_; }
+  const LogSeen& seen() const { return seen_; }
+  platform::FileHandle handle() const { return input_.handle(); }
 
   // Its content as it is, up to a Ctrl-Z; a last line without its end gets
   // CR LF.
@@ -154,23 +204,47 @@ class EarlierLog {
   }
 
   // The Ctrl-Z that ended its content and whatever followed it.
-  void copy_rest(AtomicOutputFile& output) {
+  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, input_.end(), input_.size(), output); }
+
+  // What another program added to it after it was read (it has been
+  // replaced since: the bytes are those of the file still open here).
+  std::uint64_t added_since() const {
+    const platform::FileState now = input_.state();
+    return now.size > seen_.state.size ? now.size - seen_.state.size : 0;
+  }
+  void copy_added(AtomicOutputFile& output) {
     unsigned char bytes[64 * 1024];
-    for (std::uint64_t at = input_.end(); at < input_.size();) {
-      const std::size_t n = input_.read_raw_bytes(at, bytes, sizeof bytes);
+    const std::uint64_t end = seen_.state.size + added_since();
+    for (std::uint64_t at = seen_.state.size; at < end;) {
+      platform::ErrorCode error = 0;
+      const std::int64_t n = platform::read_at(
+          input_.handle(), bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, end - at)), at, error);
+      if (n < 0) throw_io_error(FileStep::Read, input_.path(), error);
+      if (n == 0) break;
+      output.write(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+      at += static_cast<std::uint64_t>(n);
+    }
+  }
+
+  void close() { input_.close(); }
+
+  // The bytes of `input` from `from` to `to`, as they are.
+  static void copy_raw(InputFile& input, std::uint64_t from, std::uint64_t to, AtomicOutputFile& output) {
+    unsigned char bytes[64 * 1024];
+    for (std::uint64_t at = from; at < to;) {
+      const std::size_t n =
+          input.read_raw_bytes(at, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, to - at)));
       if (n == 0) break;
       output.write(reinterpret_cast<const char*>(bytes), n);
       at += n;
     }
   }
 
-  void close() { input_.close(); }
-
  private:
   InputFile input_;
+  LogSeen seen_;
   HeldQsos held_;
   std::uint64_t lines_ = 0;
-  bool not_a_log_ = false;
 };
 
 // An ADIF file into the log's lines; appending, after the earlier log's,
@@ -179,7 +253,7 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
                     const Options& options, EarlierLog* earlier, int current_year) {
   AdifReader reader(input);
   // Appending with no earlier log: the QSOs of this run alone are held.
-  HeldQsos own(current_year);
+  HeldQsos own;
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const std::uint64_t first_number = earlier != nullptr ? earlier->lines() : 0;
   // The earlier log's content goes out before the first line that is added
@@ -249,7 +323,7 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
         outcome.report.clear();
         waiting.any = false;
         if (earlier != nullptr) {  // the earlier log's QSOs alone held again
-          earlier->read();
+          (void)earlier->read();  // a log before: it still is one
           copied = false;
         }
         own.clear();
@@ -320,6 +394,91 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
   }
 }
 
+// How many times appending reads the log again when another program
+// changed it while the run read it, before it gives up.
+constexpr int kAttempts = 5;
+
+// Lines that another program added to the earlier log between the last look
+// and the rename went to the file that was replaced: they are added to the
+// new log by a second pass (POSIX, where the earlier file is still open).
+void catch_up(EarlierLog& earlier, const std::string& target) {
+  if (earlier.added_since() == 0) return;
+  InputFile written(target);
+  AtomicOutputFile output(target);
+  output.copy_permissions_from(earlier.handle());
+  EarlierLog::copy_raw(written, 0, written.size(), output);
+  earlier.copy_added(output);
+  written.close();
+  output.commit();
+}
+
+// One pass of a run, from the earlier log's reading to the rename; false
+// when the log at `target` changed since it was read, and nothing was
+// written.
+bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, const Options& options,
+                const Now& made, const std::string& target) {
+  // Appending: the earlier log, read whole before anything is written.
+  std::unique_ptr<EarlierLog> earlier;
+  LogSeen seen;  // nothing at the log's name, unless an earlier log is read
+  if (outcome.appending && platform::identity_of(target, seen.state.identity)) {
+    earlier = std::make_unique<EarlierLog>(target);
+    if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
+      outcome.failure = Outcome::Failure::NotALog;
+      outcome.not_a_log = *fault;
+      outcome.file_failure.path = outcome.output_name;
+      outcome.status = Outcome::Status::Failed;
+      return true;
+    }
+    seen = earlier->seen();
+    outcome.earlier_log = true;
+    outcome.other_names = seen.state.links > 1 ? seen.state.links - 1 : 0;
+  } else {
+    seen.state = platform::FileState{};
+  }
+
+  AtomicOutputFile output(target);
+  if (earlier != nullptr) output.copy_permissions_from(earlier->handle());
+  display.show_progress();
+
+  if (outcome.direction == Direction::ToLxt)
+    convert_to_lxt(input, output, outcome, display, options, earlier.get(), made.year);
+  else
+    convert_to_adif(input, output, outcome, display, options, made);
+  if (outcome.failure == Outcome::Failure::NotALog) {
+    outcome.status = Outcome::Status::Failed;
+    outcome.report.clear();
+    return true;  // nothing written: the temporary file goes with `output`
+  }
+  // Nothing new: the log stays exactly as it was.
+  if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
+    outcome.status = Outcome::Status::AllHeld;
+    return true;  // the temporary file goes with `output`
+  }
+  // A file without a QSO (a header alone, a service's empty answer, none of
+  // the range) is most likely the wrong file: it must not empty the log it
+  // is named for.
+  FileIdentity existing;
+  if (outcome.records == 0 && platform::identity_of(target, existing)) {
+    outcome.status = Outcome::Status::NoQso;
+    return true;  // the temporary file goes with `output`
+  }
+  if (earlier != nullptr) {
+    earlier->copy_rest(output);
+    if (!platform::kRenameWhileOpen) earlier->close();
+  }
+  // Another program (the logging program itself) may have written the log
+  // while it was read: then it is read again, and what it wrote is kept.
+  if (outcome.appending && !still_as_seen(target, seen)) return false;
+  input.close();
+  output.commit();
+  if (earlier != nullptr && platform::kRenameWhileOpen) {
+    catch_up(*earlier, target);
+    earlier->close();
+  }
+  outcome.status = Outcome::Status::Converted;
+  return true;
+}
+
 // The run itself; convert() turns what breaks it off into its outcome.
 void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
   const std::string& source_path = outcome.source_path;
@@ -338,60 +497,28 @@ void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
 
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
+  // Held before the log's name is first looked at, until after the rename:
+  // another run writing the same log waits, then reads what this one wrote.
+  const std::string resolved = platform::resolved_path(outcome.output_name);
+  const LogLock lock(resolved, outcome.output_name, display);
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   const Now made = now();
-
-  // Appending: the earlier log, read whole before anything is written.
-  std::unique_ptr<EarlierLog> earlier;
   outcome.appending = options.append && outcome.direction == Direction::ToLxt;
-  FileIdentity earlier_identity;
-  if (outcome.appending && platform::identity_of(outcome.output_name, earlier_identity)) {
-    earlier = std::make_unique<EarlierLog>(outcome.output_name, made.year);
-    earlier->read();
-    if (earlier->not_a_log()) {
-      outcome.failure = Outcome::Failure::NotALog;
-      outcome.file_failure.path = outcome.output_name;
-      outcome.status = Outcome::Status::Failed;
-      return;
-    }
+  // Appending writes the log where a link at its name points, so that the
+  // link shows the QSOs added; a plain run replaces the link.
+  const std::string& target = outcome.appending ? resolved : outcome.output_name;
+
+  const Outcome before = outcome;  // what every pass starts from
+  for (int attempt = 1;; ++attempt) {
+    if (write_pass(outcome, input, display, options, made, target)) break;
+    if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
+    outcome = before;
   }
-
-  AtomicOutputFile output(outcome.output_name);
-  display.show_progress();
-
-  if (outcome.direction == Direction::ToLxt)
-    convert_to_lxt(input, output, outcome, display, options, earlier.get(), made.year);
-  else
-    convert_to_adif(input, output, outcome, display, options, made);
   input.close();
-  if (outcome.failure == Outcome::Failure::NotALog) {
-    outcome.status = Outcome::Status::Failed;
-    outcome.report.clear();
-    return;  // nothing written: the temporary file goes with `output`
-  }
-  // Nothing new: the log stays exactly as it was.
-  if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
-    outcome.status = Outcome::Status::AllHeld;
-    return;  // the temporary file goes with `output`
-  }
-  // A file without a QSO (a header alone, a service's empty answer, none of
-  // the range) is most likely the wrong file: it must not empty the log it
-  // is named for.
-  FileIdentity existing;
-  if (outcome.records == 0 && platform::identity_of(outcome.output_name, existing)) {
-    outcome.status = Outcome::Status::NoQso;
-    return;  // the temporary file goes with `output`
-  }
-  if (earlier != nullptr) {
-    earlier->copy_rest(output);
-    earlier->close();
-  }
-  output.commit();
-  outcome.status = Outcome::Status::Converted;
 }
 
 }  // namespace
@@ -403,9 +530,10 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
   outcome.source_path = source_path;
   const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
     const std::string output_name = std::move(outcome.output_name);
-    const bool appending = outcome.appending;
+    const bool appending = outcome.appending, earlier_log = outcome.earlier_log;
     outcome = Outcome();
     outcome.appending = appending;
+    outcome.earlier_log = earlier_log;
     outcome.direction = direction;
     outcome.source_path = source_path;
     outcome.output_name = output_name;

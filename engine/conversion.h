@@ -44,9 +44,17 @@ struct Outcome {
   enum class Failure {
     None,
     File,          ///< a file operation: `file_failure` tells which
-    NotALog,       ///< no line of `file_failure.path` has the log's layout (the way back, the log appended to)
+    NotALog,       ///< `file_failure.path` is no log (the way back, the log appended to): `not_a_log` tells why
     OutOfMemory,
     Unexpected,    ///< anything else that broke off the run
+  };
+
+  /// What makes a file no log.
+  enum class NotALog {
+    NoLayout,      ///< no line has the log's layout
+    ControlBytes,  ///< it holds bytes below 0x20 but CR, LF, Tab and Form Feed (a picture, a program)
+    AdifMarks,     ///< a line without the log's layout holds "<EOR>" or "<EOH>": an ADIF file
+    NoDatedQso,    ///< no line with the log's layout has a real date and a callsign
   };
 
   Status status = Status::NoSource;
@@ -55,12 +63,15 @@ struct Outcome {
   std::uint64_t records = 0;  ///< QSOs written (appended)
   std::string output_name;
   bool appending = false;      ///< the run added to the log's earlier QSOs (Options::append)
+  bool earlier_log = false;    ///< appending: a log stood at the output's name before the run
+  std::uint64_t other_names = 0;  ///< appending: other names (hard links) of the log, which keep its old content
   std::uint64_t held = 0;      ///< appending: QSOs of the source the log held already
   std::uint64_t out_of_range = 0;  ///< QSOs left out for their date
   /// What the output may hold otherwise than the source (Note bits for a
   /// log, AdifNote bits for the way back).
   Report report;
   Failure failure = Failure::None;
+  NotALog not_a_log = NotALog::NoLayout;
   FileFailure file_failure;
 };
 

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/held_qsos.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/buffers.h"
@@ -55,18 +56,35 @@ constexpr std::uint32_t kExactMinute = ~std::uint32_t{0};
 // choose the slot.
 constexpr std::uint64_t kSetBit = std::uint64_t{1} << 63;
 
-// The days before each month's first in a year that is not a leap year.
+// The log's years have two digits, which compare as the nearest pair
+// whatever the clock says (99 and 00 are a year apart, as 26 and 27 are):
+// a minute is counted within a cycle of a hundred years, every fourth a leap
+// year (00 too), and two minutes are as far apart as they are around it.
 constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::uint32_t kCycleMinutes = (100 * 365 + 25) * 24 * 60;
 
-// The days from 1900-01-01 to `date`, a real day YYYYMMDD of 1900 to 2099
-// (as the log's two-digit years give them): in these years every fourth
-// but 1900 is a leap year.
-int days_since_1900(std::uint32_t date) {
-  const int year = static_cast<int>(date / 10000), month = static_cast<int>(date / 100 % 100),
-            day = static_cast<int>(date % 100);
-  const int leap_years_before = year > 1900 ? (year - 1) / 4 - 1900 / 4 : 0;
-  const bool leap = year % 4 == 0 && year != 1900;
-  return (year - 1900) * 365 + leap_years_before + kDaysBefore[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+// The day of columns 1-8, "DD.MM.YY", counted from 01.01.00 within the
+// cycle; -1 for a text that is no real day of it.
+int cycle_day(std::string_view line) {
+  const std::string_view text = column_text(line, Field::QsoDate);
+  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return -1;
+  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
+    if (!is_digit(text[at])) return -1;
+  const int day = two_digits(text, 0), month = two_digits(text, 3), yy = two_digits(text, 6);
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = yy % 4 == 0;
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return -1;
+  return yy * 365 + (yy + 3) / 4 + kDaysBefore[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+}
+
+// `text` with a-z made A-Z, into `out` (at least as long).
+std::string_view upper_case(std::string_view text, char* out) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+  return {out, text.size()};
 }
 
 // The band of the frequency columns as log_band() tells it, as a number
@@ -93,8 +111,9 @@ std::uint64_t band_of(std::string_view line) {
     if (band >= 0) return static_cast<std::uint64_t>(band);
     return hash_of(text, kBandSeed);
   }
-  // A band's own text, or any other: as log_band() has it.
-  const std::string_view band = log_band(line);
+  // A band's own text, or any other: as log_band() has it, of any case.
+  char upper[kLineLength];
+  const std::string_view band = upper_case(log_band(line), upper);
   if (const int index = adif_band_index_of_name(band); index >= 0) return static_cast<std::uint64_t>(index);
   return hash_of(band, kBandSeed);
 }
@@ -103,26 +122,33 @@ std::uint64_t band_of(std::string_view line) {
 // or minutes no more than kLeeway apart (b).
 bool near(std::uint32_t kept, std::uint32_t minute) {
   if (minute == kExactMinute || kept == kExactMinute) return kept == minute;
-  return kept + kLeeway >= minute && kept <= minute + kLeeway;
+  const std::uint32_t apart = kept > minute ? kept - minute : minute - kept;
+  return std::min(apart, kCycleMinutes - apart) <= kLeeway;
 }
 
 }  // namespace
 
-HeldQsos::Key HeldQsos::key_of(std::string_view line) const {
-  Key key;
-  const std::string_view call = column_text(line, Field::Call);
-  const std::uint32_t date = call.empty() ? 0 : log_date(line, current_year_);
-  const int time = date == 0 ? -1 : log_time(line);
+HeldQsos::Key key_of(std::string_view line) {
+  HeldQsos::Key key;
+  char call_bytes[kLineLength];
+  const std::string_view call = upper_case(column_text(line, Field::Call), call_bytes);
+  const int day = call.empty() ? -1 : cycle_day(line);
+  const int time = day < 0 ? -1 : log_time(line);
   if (time >= 0) {
-    const char mode = line[column_of(Field::Mode).offset];
+    char mode = line[column_of(Field::Mode).offset];
+    if (mode >= 'a' && mode <= 'z') mode = static_cast<char>(mode - 'a' + 'A');
     const std::uint64_t hash = hash_of(call, kKeySeed ^ band_of(line));
     key.hash = mixed(hash ^ static_cast<unsigned char>(mode)) | kSetBit;
-    key.minute = static_cast<std::uint32_t>(days_since_1900(date) * 24 * 60 + time);
+    key.minute = static_cast<std::uint32_t>(day) * 24 * 60 + static_cast<std::uint32_t>(time);
   } else {
     key.hash = hash_of(line.substr(0, kLineLength), kExactSeed) | kSetBit;
     key.minute = kExactMinute;
   }
   return key;
+}
+
+bool dated_qso_line(std::string_view line) {
+  return !column_text(line, Field::Call).empty() && cycle_day(line) >= 0;
 }
 
 void HeldQsos::make_room(std::size_t more) {
@@ -177,12 +203,6 @@ void HeldQsos::add_soon(std::string_view line) {
 void HeldQsos::flush() {
   for (; soon_count_ > 0; --soon_count_, soon_first_ = (soon_first_ + 1) % kSoon) place(soon_[soon_first_]);
   soon_first_ = 0;
-}
-
-void HeldQsos::reserve(std::size_t count) {
-  std::size_t slots = 1024;
-  while (slots * kFillTenths / 10 < count) slots *= 2;
-  if (slots > slots_) grow(slots);
 }
 
 void HeldQsos::clear() {

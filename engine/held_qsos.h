@@ -10,28 +10,39 @@
 
 namespace engine {
 
+/// What "the same QSO" compares of a log line (kLineLength columns): the
+/// hash of its call, band and mode for (b), with its minute within the
+/// hundred years of two-digit years; or, where (b) does not apply, the hash
+/// of its columns, for (a).
+struct HeldKey {
+  std::uint64_t hash = 0;
+  std::uint32_t minute = 0;
+};
+HeldKey key_of(std::string_view line);
+
+/// Whether a log line holds a QSO with a callsign and a real date (DD.MM.YY,
+/// 00 a leap year): what makes a file a log.
+bool dated_qso_line(std::string_view line);
+
 /// The QSOs a log holds, as appending to it compares them, line with line
 /// (a QSO converted again always gives the same line, whichever program
 /// wrote the earlier log). A line is held by another
 /// (a) of the same kLineLength columns, or
-/// (b) of the same callsign (not empty), band and mode letter, both with a
-///     real date and time, no more than two minutes apart (across midnight
-///     and a year's end too).
+/// (b) of the same callsign (not empty), band and mode letter, of any case
+///     (a band by its name or a frequency in it), both with a real date and
+///     time, no more than two minutes apart (across midnight and a year's
+///     end too; two-digit years as the nearest pair, 99 a year before 00).
 /// Each line is kept as a 64-bit hash of what (a) or (b) compares and, for
 /// (b), its minute: 12 bytes a slot, at most 7 slots in 10 filled (some 17
-/// to 34 bytes a QSO). Two different lines pass for one only where two 64-bit
+/// to 34 bytes a QSO; while the table doubles, the old one beside it, some
+/// 51 at most). The table grows with the lines held, never with the size of
+/// the file they come from. Two different lines pass for one only where two 64-bit
 /// hashes are the same.
 class HeldQsos {
  public:
   /// What a line is looked up by: the hash of its call, band and mode (b),
   /// or of its columns (a); and its minute, for (b).
-  struct Key {
-    std::uint64_t hash = 0;
-    std::uint32_t minute = 0;
-  };
-
-  /// `current_year`: the two-digit years' century, as the way back reads them.
-  explicit HeldQsos(int current_year) : current_year_(current_year) {}
+  using Key = HeldKey;
 
   /// Whether a line (kLineLength columns) is held by one held before; if not,
   /// it is from now on. In two steps, so that the line's slot can be asked
@@ -46,12 +57,9 @@ class HeldQsos {
   /// may not be held yet.
   void add_soon(std::string_view line);
   void flush();
-  /// Makes room for `count` lines in all at once.
-  void reserve(std::size_t count);
-  void clear();
+    void clear();
 
  private:
-  Key key_of(std::string_view line) const;
   // Room for `more` lines beyond those in their slots.
   void make_room(std::size_t more);
   // Asks for the memory of `key`'s first slot.
@@ -59,7 +67,6 @@ class HeldQsos {
   void place(const Key& key);
   void grow(std::size_t slots);
 
-  int current_year_;
   ZeroedBuffer<std::uint64_t> hashes_;   // 0: an empty slot
   ZeroedBuffer<std::uint32_t> minutes_;  // beside them
   std::size_t slots_ = 0;                     // a power of two

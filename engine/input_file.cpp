@@ -214,6 +214,13 @@ InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
   return {buffer_.get() + offset, length_ - offset};
 }
 
+platform::FileState InputFile::state() const {
+  platform::FileState state;
+  if (const platform::ErrorCode error = platform::state_of(file_.get(), state); error != 0)
+    throw_io_error(FileStep::Check, path_, error);
+  return state;
+}
+
 void InputFile::close() {
   if (!file_) return;
   worker_.wait();

@@ -95,6 +95,11 @@ class InputFile {
   /// is kept as it is. Returns how many were read (0 at the file's end).
   std::size_t read_raw_bytes(std::uint64_t position, unsigned char* into, std::size_t size);
 
+  /// What the open file is now (another program may have added to it).
+  platform::FileState state() const;
+  /// The open file, while it is open.
+  platform::FileHandle handle() const { return file_.get(); }
+
   /// Releases the file; a failure throws IoError.
   void close();
 

@@ -70,6 +70,7 @@ enum class FileStep : std::uint8_t {
   NameIsStream,    ///< a name with a colon past the drive: a stream of another file on Windows
   SourceIsOutput,  ///< the source is the very file its output would replace
   OutputIsFolder,  ///< a folder stands at the output's name
+  KeptChanging,    ///< appending: another program changed the log each time it was read
 };
 
 /// A failed file operation, as data: the step, the file, and the system's

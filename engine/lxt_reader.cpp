@@ -36,20 +36,56 @@ bool utf8_columns(std::string_view columns, bool& high) {
   return true;
 }
 
+namespace {
+
+// Whether the five bytes at `p` are an ADIF end mark, "<EOR>" or "<EOH>", of any case.
+bool adif_mark_at(const unsigned char* p) {
+  const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  return p[0] == '<' && upper(p[1]) == 'E' && upper(p[2]) == 'O' && (upper(p[3]) == 'R' || upper(p[3]) == 'H') &&
+         p[4] == '>';
+}
+
+}  // namespace
+
 bool LxtReader::next(LogLine& line) {
   std::size_t kept = 0;
   bool more = false;  // something but spaces past the kept columns
   bool any = false;   // the line has a byte, or an end of its own
+  line.control = line.adif_mark = false;
+  // The last bytes of a chunk that may begin an ADIF mark the next one ends.
+  unsigned char carried[8];
+  std::size_t carry = 0;
   for (;;) {
     const InputFile::Chunk chunk = input_.at(position_);
     if (chunk.size == 0) break;  // the text's end: a last line without an end
     const unsigned char* const data = chunk.data;
     // The bytes up to the line's end, sixteen at a time (as many may be read
-    // past a chunk): the first ones kept, the rest only looked at.
+    // past a chunk): the first ones kept, the rest only looked at; on the
+    // way, the control bytes and the marks' starts.
+    if (carry > 0) {  // a mark begun at the last chunk's end, finished by this one's first bytes
+      std::size_t rest = 0;
+      for (; carry + rest < 5 && rest < chunk.size && data[rest] != '\n' && data[rest] != '\r'; ++rest)
+        carried[carry + rest] = data[rest];
+      if (carry + rest == 5 && adif_mark_at(carried)) line.adif_mark = true;
+      carry = 0;
+    }
     std::size_t i = 0;
     while (i < chunk.size) {
       const Block16 bytes(data + i);
-      if (const unsigned ends = bytes.where('\n') | bytes.where('\r'); ends != 0) {
+      const unsigned in_chunk = chunk.size - i >= 16 ? 0xFFFF : Block16::first(chunk.size - i);
+      const unsigned ends = (bytes.where('\n') | bytes.where('\r')) & in_chunk;
+      const unsigned inside = ends != 0 ? in_chunk & Block16::first(lowest_bit(ends)) : in_chunk;
+      if ((bytes.between(0, 0x1F) & ~(bytes.where('\t') | bytes.where('\f')) & inside) != 0) line.control = true;
+      for (unsigned left = bytes.where('<') & inside; left != 0; left &= left - 1) {
+        const std::size_t at = i + lowest_bit(left);
+        if (at + 5 <= chunk.size) {
+          if (adif_mark_at(data + at)) line.adif_mark = true;
+        } else if (ends == 0) {  // the line goes on past the chunk: the mark may too
+          carry = chunk.size - at;
+          std::memcpy(carried, data + at, carry);
+        }
+      }
+      if (ends != 0) {
         i += lowest_bit(ends);
         break;
       }

@@ -22,6 +22,10 @@ struct LogLine {
   };
   Kind kind = Kind::Blank;
   std::uint64_t number = 0;  ///< its line in the log, from 1
+  /// A byte below 0x20 other than Tab and Form Feed stands in it (its end aside).
+  bool control = false;
+  /// An ADIF mark, "<EOR>" or "<EOH>" of any case, stands in it.
+  bool adif_mark = false;
   /// Its first kLineLength bytes, spaces where it is shorter.
   char columns[kLineLength];
   std::string_view view() const { return {columns, kLineLength}; }

@@ -87,6 +87,41 @@ bool is_directory(const std::string& path);
 /// The identity of the file that `path` reaches, or false when nothing does.
 bool identity_of(const std::string& path, FileIdentity& out);
 
+/// What a file is at one moment: which file, how long, when last written,
+/// under how many names.
+struct FileState {
+  bool exists = false;
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  ///< in the system's own units (nanoseconds, or 100 ns on Windows)
+  std::uint64_t links = 1;    ///< the names it has (hard links)
+  bool operator==(const FileState&) const = default;
+};
+
+/// The state of the file that `path` reaches (a link followed); `exists`
+/// false when nothing is there. Any other failure of the look is returned.
+ErrorCode state_of(const std::string& path, FileState& out);
+/// The state of an open file.
+ErrorCode state_of(FileHandle file, FileState& out);
+
+/// The name that `path` reaches with every link on the way followed, made
+/// absolute; for a file that does not exist, its folder's so, with its name.
+/// `path` itself where the system cannot tell.
+std::string resolved_path(const std::string& path);
+
+/// Opens (creating it when missing) the lock file at `path`, which stays
+/// there: a run holds it while it writes the file the lock is named for.
+ErrorCode open_lock(const std::string& path, FileHandle& out);
+/// Takes the lock of a file open_lock() gave, without waiting: `taken`
+/// false while another holder (another run, in this process or another) has
+/// it. It is the holder's until the file is closed, or the holder ends.
+ErrorCode try_lock(FileHandle lock, bool& taken);
+
+/// Gives `file` (a new one) the permissions, and where the process may set
+/// them the owner and group, of the open file `like`. Nothing where the
+/// system keeps these otherwise (Windows: the folder's rights are inherited).
+ErrorCode copy_permissions(FileHandle like, FileHandle file);
+
 /// A source opened for reading. While it is open, other programs may read
 /// it, and on Windows not write it.
 struct OpenedSource {

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -74,6 +75,85 @@ bool identity_of(const std::string& path, FileIdentity& out) {
   if (::stat(path.c_str(), &st) != 0) return false;
   out = identity_from(st);
   return true;
+}
+
+namespace {
+
+void state_from(const struct stat& st, FileState& out) {
+  out.exists = true;
+  out.identity = identity_from(st);
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out.links = static_cast<std::uint64_t>(st.st_nlink);
+}
+
+}  // namespace
+
+ErrorCode state_of(const std::string& path, FileState& out) {
+  out = FileState{};
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  state_from(st, out);
+  return 0;
+}
+
+ErrorCode state_of(FileHandle file, FileState& out) {
+  out = FileState{};
+  struct stat st;
+  if (::fstat(static_cast<int>(file), &st) != 0) return errno;
+  state_from(st, out);
+  return 0;
+}
+
+std::string resolved_path(const std::string& path) {
+  if (char* full = ::realpath(path.c_str(), nullptr)) {
+    std::string resolved = full;
+    std::free(full);
+    return resolved;
+  }
+  // Not there yet: its folder resolved, its name as it is.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                         : path.substr(0, slash);
+  char* full = ::realpath(folder.c_str(), nullptr);
+  if (full == nullptr) return path;
+  std::string resolved = full;
+  std::free(full);
+  if (resolved.back() != '/') resolved += '/';
+  return resolved + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+ErrorCode open_lock(const std::string& path, FileHandle& out) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  out = fd;
+  return 0;
+}
+
+ErrorCode try_lock(FileHandle lock, bool& taken) {
+  taken = false;
+  for (;;) {
+    if (::flock(static_cast<int>(lock), LOCK_EX | LOCK_NB) == 0) {
+      taken = true;
+      return 0;
+    }
+    if (errno == EWOULDBLOCK) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+ErrorCode copy_permissions(FileHandle like, FileHandle file) {
+  struct stat st;
+  if (::fstat(static_cast<int>(like), &st) != 0) return errno;
+  // The owner first: changing it may clear the set-user and set-group bits.
+  // Only a privileged process may give a file away; the group, to one of its own.
+  if (::fchown(static_cast<int>(file), st.st_uid, st.st_gid) != 0 && errno != EPERM)
+    return errno;
+  if (::fchown(static_cast<int>(file), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) return errno;
+  return ::fchmod(static_cast<int>(file), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 ErrorCode open_source(const std::string& path, OpenedSource& out) {

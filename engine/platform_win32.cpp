@@ -117,6 +117,99 @@ bool identity_of(const std::string& path, FileIdentity& out) {
   return known;
 }
 
+namespace {
+
+void state_from(const BY_HANDLE_FILE_INFORMATION& info, FileState& out) {
+  out.exists = true;
+  out.identity = identity_from(info);
+  out.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  out.modified = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                           info.ftLastWriteTime.dwLowDateTime);
+  out.links = info.nNumberOfLinks;
+}
+
+// An existing file or folder opened only to be looked at, every sharing allowed.
+HANDLE open_to_look(const std::wstring& name) {
+  return ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+ErrorCode state_of(const std::string& path, FileState& out) {
+  out = FileState{};
+  const HANDLE file = open_to_look(system_path(path));
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : static_cast<ErrorCode>(error);
+  }
+  const ErrorCode error = state_of(reinterpret_cast<FileHandle>(file), out);
+  ::CloseHandle(file);
+  return error;
+}
+
+ErrorCode state_of(FileHandle file, FileState& out) {
+  out = FileState{};
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(handle_of(file), &info) == 0) return last_error();
+  state_from(info, out);
+  return 0;
+}
+
+std::string resolved_path(const std::string& path) {
+  const std::wstring name = system_path(path);
+  const auto final_name = [](HANDLE file) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD size = ::GetFinalPathNameByHandleW(file, full.data(), static_cast<DWORD>(full.size()),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (size == 0) return std::wstring();
+      if (size < full.size()) {
+        full.resize(size);
+        return full;
+      }
+      full.resize(size + 1);
+    }
+  };
+  if (const HANDLE file = open_to_look(name); file != INVALID_HANDLE_VALUE) {
+    const std::wstring full = final_name(file);
+    ::CloseHandle(file);
+    return full.empty() ? path : from_wide(full);
+  }
+  // Not there yet: its folder resolved, its name as it is.
+  const std::size_t separator = name.find_last_of(L'\\');
+  if (separator == std::wstring::npos) return path;
+  // A drive's root keeps its separator ("C:" alone is the drive's current folder).
+  const bool root = separator > 0 && name[separator - 1] == L':';
+  const HANDLE folder = open_to_look(name.substr(0, root ? separator + 1 : separator));
+  if (folder == INVALID_HANDLE_VALUE) return path;
+  std::wstring full = final_name(folder);
+  ::CloseHandle(folder);
+  if (full.empty()) return path;
+  if (full.back() != L'\\') full += L'\\';
+  return from_wide(full + name.substr(separator + 1));
+}
+
+ErrorCode open_lock(const std::string& path, FileHandle& out) {
+  const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return last_error();
+  out = reinterpret_cast<FileHandle>(file);
+  return 0;
+}
+
+ErrorCode try_lock(FileHandle lock, bool& taken) {
+  OVERLAPPED at{};
+  taken = ::LockFileEx(handle_of(lock), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+  if (taken) return 0;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? 0 : static_cast<ErrorCode>(error);
+}
+
+// A new file takes the rights its folder passes on, as every file written there does.
+ErrorCode copy_permissions(FileHandle, FileHandle) { return 0; }
+
 ErrorCode open_source(const std::string& path, OpenedSource& out) {
   // Others may read the file while it is converted, but not write it.
   const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -4,6 +4,7 @@
 #define TORVANE_ENGINE_PROGRESS_DISPLAY_H
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ class ProgressDisplay {
   virtual void set_progress_position(std::uint64_t position) = 0;
   /// Brings the window up to date at once.
   virtual void repaint_progress() = 0;
+  /// The run waits for another one writing the file at `path`: told once,
+  /// after a second of waiting.
+  virtual void waiting_for(const std::string& path) = 0;
   /// The window disappears for good. Never throws.
   virtual void close_progress() noexcept = 0;
 };

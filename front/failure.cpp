@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "engine/conversion.h"
+
 #include "front/texts.h"
 
 namespace front {
@@ -83,6 +85,10 @@ std::string file_failure_text(const engine::FileFailure& failure) {
       return "Plik " + file + " jest zarazem plikiem logu " + quoted(failure.other_path) +
              ": zapis logu zniszczyłby dane źródłowe. Plik pozostał bez zmian; nadaj mu inną nazwę.";
     case FileStep::OutputIsFolder: return "Nie można zapisać pliku " + file + ": pod tą nazwą jest folder.";
+    case FileStep::KeptChanging:
+      return "Log " + file +
+             " zmieniał się podczas każdej z kilku prób dopisania (inny program ciągle go zapisuje); pozostał "
+             "taki, jakim go zapisał tamten program. Spróbuj ponownie, gdy tamten program skończy.";
   }
   if (failure.reason.kind == engine::SystemError::None) return what + ".";
   return what + ": " + reason_text(failure.reason) + ".";
@@ -94,8 +100,27 @@ std::string out_of_memory_text(const std::string& source_path) {
          ". Poprzedni log pozostał bez zmian.";
 }
 
+std::string not_a_log_text(const std::string& path, engine::Outcome::NotALog why) {
+  using NotALog = engine::Outcome::NotALog;
+  const std::string start = "Plik " + quoted(path) + " nie wygląda na log Brantel: ";
+  switch (why) {
+    case NotALog::NoLayout: break;
+    case NotALog::ControlBytes:
+      return start + "zawiera bajty sterujące, których w logu nie ma (to plik binarny, np. obraz). Plik pozostał bez zmian.";
+    case NotALog::AdifMarks:
+      return start + "zawiera znaczniki ADIF (<EOR>, <EOH>), to plik ADIF. Plik pozostał bez zmian.";
+    case NotALog::NoDatedQso:
+      return start + "żaden wiersz o układzie logu nie ma poprawnej daty i znaku wywoławczego. Plik pozostał bez zmian.";
+  }
+  return start + "żaden wiersz nie ma układu logu.";
+}
+
+std::string waiting_text(const std::string& path) {
+  return "Czekam, aż inny program skończy zapisywać plik " + quoted(path) + "…";
+}
+
 std::string bad_date_text(const std::string& text) {
-  return "Data " + quoted(text) + " nie jest prawdziwą datą w postaci RRRR-MM-DD.";
+  return "Data " + quoted(text) + " nie jest poprawną datą w postaci RRRR-MM-DD.";
 }
 
 std::string failure_text(const std::exception& error) {

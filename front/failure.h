@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/conversion.h"
 #include "engine/io_error.h"
 
 namespace front {
@@ -23,6 +24,12 @@ std::string file_failure_text(const engine::FileFailure& failure);
 
 /// Memory ran out converting `source_path` (empty: a source not known here).
 std::string out_of_memory_text(const std::string& source_path);
+
+/// Why the file at `path` is no log, to the user.
+std::string not_a_log_text(const std::string& path, engine::Outcome::NotALog why);
+
+/// What a run says while it waits for another one writing the file at `path`.
+std::string waiting_text(const std::string& path);
 
 /// A date that is no real day in the form YYYY-MM-DD: "Data "X" nie jest ...".
 std::string bad_date_text(const std::string& text);

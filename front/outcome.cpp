@@ -47,8 +47,8 @@ std::string failure_text(const engine::Outcome& outcome) {
     case engine::Outcome::Failure::File:
       return file_failure_text(outcome.file_failure);
     case engine::Outcome::Failure::NotALog:
-      return "Plik " + quoted(outcome.file_failure.path.empty() ? outcome.source_path : outcome.file_failure.path) +
-             " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.";
+      return not_a_log_text(outcome.file_failure.path.empty() ? outcome.source_path : outcome.file_failure.path,
+                            outcome.not_a_log);
     case engine::Outcome::Failure::OutOfMemory:
       return out_of_memory_text(outcome.source_path);
     case engine::Outcome::Failure::None:
@@ -64,6 +64,20 @@ std::string range_text(const engine::Outcome& outcome) {
   return " (" + std::to_string(outcome.out_of_range) + " spoza zakresu dat pominięto)";
 }
 
+// "było" or "były" after a number: "były" where it ends in 2, 3 or 4 but
+// not in 12, 13 or 14.
+const char* were(std::uint64_t count) {
+  const std::uint64_t last = count % 10, last_two = count % 100;
+  return last >= 2 && last <= 4 && (last_two < 12 || last_two > 14) ? "były" : "było";
+}
+
+// The parts that follow a summary, in one parenthesis: " (A, B)".
+std::string parenthesis(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? " (" : ", ") + part;
+  return text.empty() ? text : text + ")";
+}
+
 }  // namespace
 
 std::string summary_text(std::uint64_t records, const std::string& output_name) {
@@ -75,6 +89,9 @@ std::vector<std::string> report_lines(const engine::Outcome& outcome) {
   const bool back = outcome.direction == engine::Direction::ToAdif;
   const std::size_t kinds = back ? engine::kAdifNoteCount : engine::kNoteCount;
   std::vector<std::string> lines;
+  if (outcome.status == engine::Outcome::Status::Converted && outcome.other_names > 0)
+    lines.push_back("log ma też inne nazwy (dowiązania twarde: " + std::to_string(outcome.other_names) +
+                    "); pod nimi została poprzednia treść, bez dopisanych QSO");
   for (std::size_t kind = 0; kind < kinds; ++kind) {
     if (report.counts[kind] == 0) continue;
     // The way back's first kinds count lines, not QSOs.
@@ -104,11 +121,14 @@ Message outcome_message(const engine::Outcome& outcome) {
     case Status::NotFound:
       return {"Plik " + quoted(outcome.source_path) + " nie został znaleziony!", kErrorCaption, true, {}};
     case Status::Converted: {
-      std::string text = outcome.appending
-                             ? std::to_string(outcome.records) + " QSO(s) dopisanych do pliku " + outcome.output_name +
-                                   (outcome.held > 0 ? " (" + std::to_string(outcome.held) + " już w nim było)" : "")
-                             : summary_text(outcome.records, outcome.output_name);
-      Message message{text + range_text(outcome), kDoneCaption, false, {}};
+      // Appending where no log stood, and nothing to write: the empty log a plain run makes.
+      const bool added = outcome.appending && (outcome.earlier_log || outcome.records > 0);
+      std::vector<std::string> parts;
+      if (added && outcome.held > 0) parts.push_back(std::to_string(outcome.held) + " już w nim " + were(outcome.held));
+      if (outcome.out_of_range > 0) parts.push_back(std::to_string(outcome.out_of_range) + " spoza zakresu dat pominięto");
+      const std::string text = added ? std::to_string(outcome.records) + " QSO(s) dopisanych do pliku " + outcome.output_name
+                                     : summary_text(outcome.records, outcome.output_name);
+      Message message{text + parenthesis(parts), kDoneCaption, false, {}};
       for (const std::string& line : report_lines(outcome))
         message.details += (message.details.empty() ? "" : "\n") + line;
       return message;

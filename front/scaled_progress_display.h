@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/progress_display.h"
+#include "front/failure.h"
 #include "front/progress_scale.h"
 
 namespace front {
@@ -27,6 +28,11 @@ class ScaledProgressDisplay : public engine::ProgressDisplay {
     const int width = bar_width();
     if (width >= 0 && scale_.redraw_due(width)) draw_bar(scale_.bar_position());
   }
+  /// The progress window shows that the run waits, in its title.
+  void waiting_for(const std::string& path) final {
+    show_progress();
+    show_title(waiting_text(path));
+  }
 
  protected:
   /// Creates the hidden progress window.
@@ -37,6 +43,8 @@ class ScaledProgressDisplay : public engine::ProgressDisplay {
   virtual int bar_width() const = 0;
   /// The bar shows `position`, and the window is brought up to date at once.
   virtual void draw_bar(int position) = 0;
+  /// The window's title reads `text` (nothing without a window).
+  virtual void show_title(const std::string& text) = 0;
 
  private:
   ProgressScale scale_;

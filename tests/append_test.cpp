@@ -24,14 +24,14 @@ using test_support::TempDir;
 using test_support::write_file;
 using Status = engine::Outcome::Status;
 
-// A QSO record: date YYYYMMDD, time HHMM, band or frequency, call, mode.
+// A QSO record: date YYYYMMDD, time HHMM, frequency, call, mode, band.
 std::string qso(const std::string& date, const std::string& time, const std::string& freq, const std::string& call,
-                const std::string& mode = "SSB") {
+                const std::string& mode = "SSB", const std::string& band = "") {
   const auto field = [](const std::string& name, const std::string& value) {
     return value.empty() ? std::string() : "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
   };
-  return field("QSO_DATE", date) + field("TIME_ON", time) + field("FREQ", freq) + field("CALL", call) +
-         field("MODE", mode) + "<EOR>\r\n";
+  return field("QSO_DATE", date) + field("TIME_ON", time) + field("FREQ", freq) + field("BAND", band) +
+         field("CALL", call) + field("MODE", mode) + "<EOR>\r\n";
 }
 
 // The log line of a QSO record, as adif2lxt writes it.
@@ -69,8 +69,16 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
       {"two minutes earlier", base, qso("20240301", "1158", "14.200", "SP9ABC"), true},
       {"three minutes later", base, qso("20240301", "1203", "14.200", "SP9ABC"), false},
       {"another frequency of the band", base, qso("20240301", "1201", "14.250", "SP9ABC"), true},
-      {"a band's own text and a frequency in it", qso("20240301", "1200", "", "SP9ABC") ,
+      {"a band's own text and a frequency in it", qso("20240301", "1200", "", "SP9ABC", "SSB", "20M"),
+       qso("20240301", "1200", "14.200", "SP9ABC"), true},
+      {"a band's own text and a frequency of another band", qso("20240301", "1200", "", "SP9ABC", "SSB", "40M"),
        qso("20240301", "1200", "14.200", "SP9ABC"), false},
+      {"a blank frequency column and a frequency", qso("20240301", "1200", "", "SP9ABC"),
+       qso("20240301", "1200", "14.200", "SP9ABC"), false},
+      {"two-digit years on either side of the clock's", qso("20261231", "2359", "7.100", "DL1AB"),
+       qso("20270101", "0001", "7.100", "DL1AB"), true},
+      {"a leap day of the year 00", qso("20000229", "2359", "7.100", "DL1AB"),
+       qso("20000301", "0001", "7.100", "DL1AB"), true},
       {"across midnight", qso("20240301", "2359", "7.100", "DL1AB"), qso("20240302", "0001", "7.100", "DL1AB"), true},
       {"across a year's end", qso("20231231", "2359", "7.100", "DL1AB"), qso("20240101", "0000", "7.100", "DL1AB"),
        true},
@@ -90,9 +98,11 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
       {"no date: the same line", qso("", "1200", "14.200", "SP9ABC"), qso("", "1200", "14.200", "SP9ABC"), true},
       {"no date: a minute apart", qso("", "1200", "14.200", "SP9ABC"), qso("", "1201", "14.200", "SP9ABC"), false},
   };
+  // Another QSO first: a log holds at least one line with a call and a date.
+  const std::string other = line_of(qso("20200101", "0000", "3.700", "ZZ9ZZZ")) + "\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string earlier = line_of(c.earlier) + "\r\n";
+    const std::string earlier = other + line_of(c.earlier) + "\r\n";
     const Appended appended = append(earlier, c.source);
     if (c.held) {
       EXPECT_EQ(appended.outcome.status, Status::AllHeld) << test_support::shown(appended.outcome);
@@ -101,6 +111,36 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
       EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
       EXPECT_EQ(appended.log, earlier + line_of(c.source) + "\r\n");
     }
+  }
+}
+
+// The columns `line` has from `offset` on replaced by `text`.
+std::string with_columns(std::string line, std::size_t offset, const std::string& text) {
+  return line.replace(offset, text.size(), text);
+}
+
+// Lines typed into the log by hand in lower case hold the same QSOs as the
+// program's own.
+TEST(AppendTest, ACallModeOrBandTypedInLowerCaseHoldsTheSameQso) {
+  const std::string source = qso("20240301", "1200", "14.200", "SP3ABC", "CW");
+  const std::string line = line_of(source);
+  const std::size_t call = engine::column_of(engine::Field::Call).offset,
+                    mode = engine::column_of(engine::Field::Mode).offset,
+                    freq = engine::column_of(engine::Field::Freq).offset;
+  const struct {
+    const char* name;
+    std::string earlier;
+  } cases[] = {
+      {"the call", with_columns(line, call, "sp3abc")},
+      {"the mode letter", with_columns(line, mode, "c")},
+      {"a band's name in the frequency columns", with_columns(line, freq, "      20m")},
+      {"all three", with_columns(with_columns(with_columns(line, call, "Sp3aBc"), mode, "c"), freq, "      20m")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Appended appended = append(c.earlier + "\r\n", source);
+    EXPECT_EQ(appended.outcome.status, Status::AllHeld) << test_support::shown(appended.outcome);
+    EXPECT_EQ(appended.log, c.earlier + "\r\n");
   }
 }
 
@@ -140,8 +180,9 @@ TEST(AppendTest, AQsoGivenTwiceGoesInOnceWithOrWithoutAnEarlierLog) {
   EXPECT_EQ(fresh.log, lines);
   EXPECT_EQ(front::outcome_message(fresh.outcome).text, "2 QSO(s) dopisanych do pliku " + fresh.outcome.output_name +
                                                             " (1 już w nim było)");
-  const Appended onto = append("LOG\r\n", twice);
-  EXPECT_EQ(onto.log, "LOG\r\n" + lines);
+  const std::string other = line_of(qso("20200101", "0000", "3.700", "ZZ9ZZZ")) + "\r\n";
+  const Appended onto = append("LOG\r\n" + other, twice);
+  EXPECT_EQ(onto.log, "LOG\r\n" + other + lines);
 }
 
 // The source read again in another encoding (a Windows-1250 letter far on,
@@ -179,13 +220,49 @@ TEST(AppendTest, TheRunSaysWhatItAddedAndWhatTheLogHeld) {
 }
 
 TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
-  const std::string adif = "<CALL:5>Q1XYZ <EOR>\r\n";
-  const Appended refused = append(adif, qso("20240301", "1200", "14.200", "SP9ABC"));
-  EXPECT_EQ(refused.outcome.status, Status::Failed);
-  EXPECT_EQ(front::outcome_message(refused.outcome).text,
-            "Plik " + front::quoted(refused.outcome.output_name) +
-                " nie wygląda na log Brantel: żaden wiersz nie ma układu logu.");
-  EXPECT_EQ(refused.log, adif);
+  const std::string dated = line_of(qso("20240301", "1200", "14.200", "SP9ABC"));
+  const std::string adif = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<CALL:5>Q1XYZ <QSO_DATE:8>20240301 <TIME_ON:4>1200\r\n"
+                           "<eor>\r\n";
+  const std::string no_log = "\" nie wygląda na log Brantel: ";
+  const std::string kept = ". Plik pozostał bez zmian.";
+  const struct {
+    const char* name;
+    std::string earlier;
+    std::string why;  // empty: a log, appended to
+  } cases[] = {
+      {"an ADIF file", adif, "zawiera znaczniki ADIF (<EOR>, <EOH>), to plik ADIF" + kept},
+      {"an ADIF file of short lines", "<eor>\r\n<CALL:5>Q1XYZ\r\n<eor>\r\n",
+       "zawiera znaczniki ADIF (<EOR>, <EOH>), to plik ADIF" + kept},
+      {"an ADIF record on one long line", "<CALL:5>Q1XYZ <QSO_DATE:8>20240301 <EOR>\r\n",
+       "zawiera znaczniki ADIF (<EOR>, <EOH>), to plik ADIF" + kept},
+      {"a note of two lines", "kupic kabel\r\nzadzwonic do SP9ABC\r\n", "żaden wiersz nie ma układu logu."},
+      {"a note of two short lines", "kabel\r\nSP9ABC\r\n",
+       "żaden wiersz o układzie logu nie ma poprawnej daty i znaku wywoławczego" + kept},
+      {"four NUL bytes", std::string(4, '\0'),
+       "zawiera bajty sterujące, których w logu nie ma (to plik binarny, np. obraz)" + kept},
+      {"a picture's start", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "żaden wiersz o układzie logu nie ma poprawnej daty i znaku wywoławczego" + kept},
+      {"a log with a NUL byte in a line", dated + "\r\n" + dated.substr(0, 40) + '\0' + "\r\n",
+       "zawiera bajty sterujące, których w logu nie ma (to plik binarny, np. obraz)" + kept},
+      {"lines of text alone", std::string(100, 'x') + "\r\n", "żaden wiersz nie ma układu logu."},
+      {"an empty file", "", ""},
+      {"blank lines", "\r\n   \r\n", ""},
+      {"a log with tabs and a form feed", dated + "\r\n\t\r\n\f\r\n", ""},
+      {"a log whose QTH holds an end mark", with_columns(dated, 63, "<EOR>") + "\r\n", ""},
+      {"a log of 29.02.00", with_columns(dated, 0, "29.02.00") + "\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Appended appended = append(c.earlier, qso("20240302", "1200", "14.200", "SP9ABC"));
+    if (c.why.empty()) {
+      EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
+      continue;
+    }
+    EXPECT_EQ(appended.outcome.status, Status::Failed);
+    EXPECT_EQ(front::outcome_message(appended.outcome).text,
+              "Plik \"" + appended.outcome.output_name + no_log + c.why);
+    EXPECT_EQ(appended.log, c.earlier);
+  }
 }
 
 TEST(AppendTest, AFailureInTheMiddleKeepsTheEarlierLog) {

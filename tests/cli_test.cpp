@@ -53,9 +53,9 @@ TEST(CliTest, UsageAndOptions) {
   const CommandCase cases[] = {
       {{}, 2, "", usage + "\nOpis: adif2lxt --help\n"},
       {{"--since", "2024-02-30", "moj.adi"}, 2, "",
-       "Błąd: Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
+       "Błąd: Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
       {{"--until=24-01-01", "moj.adi"}, 2, "",
-       "Błąd: Data \"24-01-01\" nie jest prawdziwą datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
+       "Błąd: Data \"24-01-01\" nie jest poprawną datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
       {{"moj.adi", "--until"}, 2, "", "Błąd: opcja \"--until\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
       {{"--since", "2024-02-01", "--until", "2024-01-31", "moj.adi"}, 2, "",
        "Błąd: data --since jest późniejsza niż data --until. Opis: adif2lxt --help\n"},
@@ -93,7 +93,7 @@ TEST(CliTest, AppendAddsOnlyTheNewQsosAndSaysSo) {
                                 "<QSO_DATE:8>20230302 <TIME_ON:4>1200 <CALL:3>Q1C <EOR>");
   const auto more = run_adif2lxt({"-a", "--since", "2024-01-01", "a.adi"}, dir.path());
   EXPECT_EQ(more.status, 0);
-  EXPECT_EQ(more.out, "1 QSO(s) dopisanych do pliku a.lxt (1 już w nim było) (1 spoza zakresu dat pominięto)\n");
+  EXPECT_EQ(more.out, "1 QSO(s) dopisanych do pliku a.lxt (1 już w nim było, 1 spoza zakresu dat pominięto)\n");
   EXPECT_EQ(read_file(dir.file("a.lxt")).substr(0, earlier.size()), earlier);
   EXPECT_EQ(read_file(dir.file("a.lxt")).size(), earlier.size() + 90);
 }

@@ -97,12 +97,22 @@ TempDir::~TempDir() {
 
 std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
 
-std::vector<std::string> TempDir::listing() const {
+bool is_lock_file(const std::string& name) {
+  return name.size() > 6 && name[0] == '.' && name.ends_with(".lock");
+}
+
+std::vector<std::string> TempDir::all_names() const {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(native(path_), error))
     names.push_back(from_native(entry.path().filename()));
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> TempDir::listing() const {
+  std::vector<std::string> names = all_names();
+  std::erase_if(names, [](const std::string& name) { return is_lock_file(name); });
   return names;
 }
 
@@ -222,11 +232,13 @@ void RecordingProgress::set_progress_maximum(std::uint64_t maximum) {
 }
 void RecordingProgress::show_progress() { calls.push_back("show"); }
 void RecordingProgress::set_progress_position(std::uint64_t position) {
+  if (during) during();
   if (position < last_position) went_back = true;
   if (position != last_position) calls.push_back("position " + std::to_string(position));
   last_position = position;
 }
 void RecordingProgress::repaint_progress() {}
+void RecordingProgress::waiting_for(const std::string& path) { calls.push_back("waiting for " + path); }
 void RecordingProgress::close_progress() noexcept { calls.push_back("close"); }
 std::string shown(const engine::Outcome& outcome) {
   const front::Message message = front::outcome_message(outcome);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ class TempDir {
   const std::string& path() const { return path_; }
   /// path() + "/" + name.
   std::string file(const std::string& name) const;
-  /// The names in the folder, sorted.
+  /// The names in the folder, sorted, the logs' lock files (which runs
+  /// leave on purpose) left out; all_names() has them too.
   std::vector<std::string> listing() const;
+  std::vector<std::string> all_names() const;
 
  private:
   std::string path_;
 };
+
+/// A lock file of a log, as runs leave them: "." + the log's name + ".lock".
+bool is_lock_file(const std::string& name);
 
 /// `path` (UTF-8) as the standard library's file functions take it.
 std::filesystem::path native(const std::string& path);
@@ -85,8 +91,11 @@ class RecordingProgress : public engine::ProgressDisplay {
   void show_progress() override;
   void set_progress_position(std::uint64_t position) override;
   void repaint_progress() override;
+  void waiting_for(const std::string& path) override;
   void close_progress() noexcept override;
 
+  /// Called at every position set: what a test does while a run goes on.
+  std::function<void()> during;
   /// One entry a call, e.g. "create", "maximum 120", "position 64".
   /// Positions are noted only when they change.
   std::vector<std::string> calls;

@@ -356,7 +356,10 @@ TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   const std::string source = "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
                              "<QSO_DATE:8>20240401 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n";
   write_file(dir.file("moj.adi"), source);
-  write_file(dir.file("moj.lxt"), "LOG\r\n");
+  // A log of a title line and a QSO.
+  const std::string earlier =
+      "LOG\r\n" + test_support::convert_adif("<QSO_DATE:8>20200101 <TIME_ON:4>0000 <CALL:6>ZZ9ZZZ <EOR>").at(0) + "\r\n";
+  write_file(dir.file("moj.lxt"), earlier);
   form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -370,7 +373,7 @@ TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("1 QSO(s) dopisanych do pliku " + dir.file("moj.lxt") +
                                                           " (1 spoza zakresu dat pominięto)"));
   EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
-  EXPECT_TRUE(read_file(dir.file("moj.lxt")).starts_with("LOG\r\n01.04.24 1200"));
+  EXPECT_TRUE(read_file(dir.file("moj.lxt")).starts_with(earlier + "01.04.24 1200"));
   // Nothing new the second time: the log stays as it was.
   const std::string appended = read_file(dir.file("moj.lxt"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -381,7 +384,7 @@ TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   form.Edit2->setText(QStringLiteral("2024-02-30"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   ASSERT_EQ(watcher.boxes.size(), 3u);
-  EXPECT_EQ(watcher.boxes[2].text, QStringLiteral("Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD."));
+  EXPECT_EQ(watcher.boxes[2].text, QStringLiteral("Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD."));
   EXPECT_EQ(watcher.boxes[2].caption, QStringLiteral("Błąd"));
   EXPECT_EQ(watcher.boxes[2].icon, QMessageBox::Critical);
   EXPECT_EQ(spy.values_at_show.size(), 2u);  // no third run

@@ -247,7 +247,10 @@ TEST(WindowsWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   TempDir dir;
   write_file(dir.file("moj.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
                                   "<QSO_DATE:8>20240401 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n");
-  write_file(dir.file("moj.lxt"), "LOG\r\n");
+  // A log of a title line and a QSO.
+  const std::string earlier =
+      "LOG\r\n" + test_support::convert_adif("<QSO_DATE:8>20200101 <TIME_ON:4>0000 <CALL:6>ZZ9ZZZ <EOR>").at(0) + "\r\n";
+  write_file(dir.file("moj.lxt"), earlier);
   Torvane torvane;
   ASSERT_NE(torvane.form, nullptr);
   const HWND check = torvane.control("Dopisz tylko &nowe QSO");
@@ -260,13 +263,13 @@ TEST(WindowsWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   EXPECT_EQ(torvane.box_text("Konwersja zakończona"),
             "1 QSO(s) dopisanych do pliku " + dir.file("moj.lxt") + " (1 spoza zakresu dat pominięto)");
   const std::string appended = test_support::read_file(dir.file("moj.lxt"));
-  EXPECT_EQ(appended.rfind("LOG\r\n01.04.24 1200", 0), 0u);
+  EXPECT_EQ(appended.rfind(earlier + "01.04.24 1200", 0), 0u);
   torvane.click("&Start");
   EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("Wszystkie QSO z pliku", 0), 0u);
   EXPECT_EQ(test_support::read_file(dir.file("moj.lxt")), appended);
   ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2024-02-30"));
   torvane.click("&Start");
-  EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-02-30\" nie jest prawdziwą datą w postaci RRRR-MM-DD.");
+  EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD.");
 }
 
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {

@@ -78,6 +78,12 @@ void QtProgressDisplay::draw_bar(int position) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void QtProgressDisplay::show_title(const std::string& text) {
+  if (!Form2) return;
+  Form2->setWindowTitle(window_text(text));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtProgressDisplay::close_progress() noexcept {
   if (Form2) {
     closing_ = true;

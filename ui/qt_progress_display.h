@@ -45,6 +45,7 @@ class QtProgressDisplay : public QObject, public front::ScaledProgressDisplay {
   void set_bar_range(int maximum) override;
   int bar_width() const override;
   void draw_bar(int position) override;
+  void show_title(const std::string& text) override;
 
  private:
   void block_input(bool block);

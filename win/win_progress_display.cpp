@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "engine/utf16.h"
 #include "win/application.h"
 
 namespace win {
@@ -41,6 +42,12 @@ int WinProgressDisplay::bar_width() const {
 void WinProgressDisplay::draw_bar(int position) {
   ::SendMessageW(Form2->ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   ::UpdateWindow(Form2->Form2);
+  pump();
+}
+
+void WinProgressDisplay::show_title(const std::string& text) {
+  if (!Form2) return;
+  ::SetWindowTextW(Form2->Form2, engine::to_wide(text).c_str());
   pump();
 }
 

@@ -33,6 +33,7 @@ class WinProgressDisplay : public front::ScaledProgressDisplay {
   void set_bar_range(int maximum) override;
   int bar_width() const override;
   void draw_bar(int position) override;
+  void show_title(const std::string& text) override;
   /// Lets the windows paint themselves; input is dropped.
   void pump();
   void block_input(bool block);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_ENGINE_LOG_LOCK_H
+#define TORVANE_ENGINE_LOG_LOCK_H
+
+#include <string>
+
+#include "engine/platform.h"
+
+namespace engine {
+
+class ProgressDisplay;
+
+/// The lock file of the file at `resolved_path` (a name with every link
+/// followed): beside it, named for it, "." + its name + ".lock". It is never
+/// removed, and no name of a run's temporary file is like it.
+std::string lock_name_for(const std::string& resolved_path);
+
+/// A run's hold on the file it writes, from before it first looks at the
+/// file's name until after its new file took that name, so that two runs
+/// writing one file take turns, each reading what the one before wrote. The
+/// system frees it when the run ends, however it ends. It serves the runs
+/// of one machine: the locks of a network share do not reach other machines.
+class LogLock {
+ public:
+  /// Waits until no other run holds the lock of `resolved_path`, telling
+  /// `display` once when that has taken a second (naming `name`, the file as
+  /// the user gave it), and takes it. Where no
+  /// lock can be had (a folder where nothing can be created, a share without
+  /// locks), the run goes on without one, and its writing says what fails.
+  LogLock(const std::string& resolved_path, const std::string& name, ProgressDisplay& display);
+
+  bool held() const { return static_cast<bool>(file_); }
+
+ private:
+  platform::OwnedFile file_;
+};
+
+}  // namespace engine
+
+#endif  // TORVANE_ENGINE_LOG_LOCK_H
