@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "cli/run_cli.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "cli/console_progress_display.h"
@@ -20,7 +21,7 @@ void report_error(std::ostream& err, const std::string& text) { err << "Błąd: 
 }  // namespace
 
 const Program kAdif2lxt{
-    "adif2lxt", "Użycie: adif2lxt [-a] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...",
+    "adif2lxt", "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...",
     "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
     "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
     "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
@@ -34,7 +35,7 @@ const Program kAdif2lxt{
     engine::Direction::ToLxt, true};
 
 const Program kLxt2adif{
-    "lxt2adif", "Użycie: lxt2adif [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...",
+    "lxt2adif", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...",
     "Zamienia każdy podany log programu Brantel (.lxt) na plik ADIF, który przyjmą\n"
     "LoTW, eQSL, QRZ i inne programy, i zapisuje go obok logu: ostatnie rozszerzenie\n"
     "nazwy zastąpione przez \"_lxt.adi\" (moj.lxt daje moj_lxt.adi). Istniejący plik\n"
@@ -53,20 +54,37 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   bool options = true;
   bool quiet = false;
   engine::Options run_options;
+  // The options given so far, by their long names: each may be given once.
+  std::vector<std::string> given;
+  const auto twice = [&](const std::string& option, const std::string& argument) {
+    if (std::find(given.begin(), given.end(), option) == given.end()) {
+      given.push_back(option);
+      return false;
+    }
+    report_error(err, "Opcja " + front::quoted(argument) + " została podana dwa razy. Opis: " + name + " --help");
+    return true;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (options && (argument == "--since" || argument == "--until" || argument.starts_with("--since=") ||
                     argument.starts_with("--until="))) {
       const bool since = argument.starts_with("--since");
+      const std::string option = since ? "--since" : "--until";
       std::string value;
+      bool has_value = true;
       if (argument.size() > 7) {
         value = argument.substr(8);
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       } else {
-        report_error(err, "opcja " + front::quoted(argument) + " wymaga daty RRRR-MM-DD. Opis: " + name + " --help");
+        has_value = false;
+      }
+      // A value that is another option ("--since --until DATE") is no date.
+      if (!has_value || (value.size() > 1 && value[0] == '-')) {
+        report_error(err, "Opcja " + front::quoted(option) + " wymaga daty RRRR-MM-DD. Opis: " + name + " --help");
         return kUsage;
       }
+      if (twice(option, argument)) return kUsage;
       const std::uint32_t date = engine::iso_date(value);
       if (date == 0) {
         report_error(err, front::bad_date_text(value) + " Opis: " + name + " --help");
@@ -74,6 +92,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       }
       (since ? run_options.since : run_options.until) = date;
     } else if (options && program.appends && (argument == "--append" || argument == "-a")) {
+      if (twice("--append", argument)) return kUsage;
       run_options.append = true;
     } else if (options && argument == "--") {
       options = false;
@@ -101,16 +120,17 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       out << front::kVersionText << '\n';
       return kConverted;
     } else if (options && (argument == "--quiet" || argument == "-q")) {
+      if (twice("--quiet", argument)) return kUsage;
       quiet = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      report_error(err, "nieznana opcja " + front::quoted(argument) + ". Opis: " + name + " --help");
+      report_error(err, "Nieznana opcja " + front::quoted(argument) + ". Opis: " + name + " --help");
       return kUsage;
     } else {
       files.push_back(argument);
     }
   }
   if (run_options.since != 0 && run_options.until != 0 && run_options.since > run_options.until) {
-    report_error(err, "data --since jest późniejsza niż data --until. Opis: " + name + " --help");
+    report_error(err, "Data --since jest późniejsza niż data --until. Opis: " + name + " --help");
     return kUsage;
   }
   if (files.empty()) {

@@ -150,7 +150,10 @@ bool still_as_seen(const std::string& path, const LogSeen& seen) {
 class EarlierLog {
  public:
   explicit EarlierLog(const std::string& path) : input_(path) {
+    // What is read is what the file held when it was opened: a line added
+    // since is not, and the size seen says so.
     seen_.state = input_.state();
+    seen_.state.size = input_.size();
     seen_.tail = tail_hash(input_.handle(), seen_.state.size, path);
   }
 

@@ -41,18 +41,18 @@ WindowCall read_window_call(const std::vector<std::string>& arguments, bool qt_o
       return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
     } else if (options && qt_options && among(option, kQtOptionsWithValue)) {
       if (++i == arguments.size() && call.message.empty())
-        call.message = "opcja " + quoted(argument) + " wymaga wartości";
+        call.message = "Opcja " + quoted(argument) + " wymaga wartości";
     } else if (options && qt_options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
                            name == "-qmljsdebugger")) {
       // Qt's own, for Qt to read
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      if (call.message.empty()) call.message = "nieznana opcja " + quoted(argument);
+      if (call.message.empty()) call.message = "Nieznana opcja " + quoted(argument);
     } else {
       files.push_back(argument);
     }
   }
   if (call.message.empty() && files.size() > 1)
-    call.message = "okno otwiera jeden plik naraz (podano " + std::to_string(files.size()) +
+    call.message = "Okno otwiera jeden plik naraz (podano " + std::to_string(files.size()) +
                    "); wiele plików zamienia adif2lxt";
   if (!call.message.empty()) {
     call.action = WindowCall::Action::Usage;

@@ -13,13 +13,15 @@ namespace front {
 WindowRequest window_request(bool append, const std::string& since) {
   WindowRequest request;
   request.options.append = append;
-  const std::size_t first = since.find_first_not_of(' ');
+  const std::size_t first = since.find_first_not_of(" \t");
   if (first == std::string::npos) return request;
-  const std::string date = since.substr(first, since.find_last_not_of(' ') - first + 1);
+  const std::string date = since.substr(first, since.find_last_not_of(" \t") - first + 1);
   request.options.since = engine::iso_date(date);
   if (request.options.since == 0) request.refusal = Message{bad_date_text(date), kErrorCaption, true, {}};
   return request;
 }
+
+bool appends_apply(const std::string& edit1) { return engine::direction_for(edit1) == engine::Direction::ToLxt; }
 
 std::string dialog_folder(const std::string& edit1, const std::string& data_folder) {
   if (!edit1.empty()) {

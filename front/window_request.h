@@ -19,9 +19,13 @@ struct WindowRequest {
 };
 
 /// The request of the check box "Dopisz tylko nowe QSO" (`append`) and the
-/// box "Od dnia" (`since`: empty for every QSO, else YYYY-MM-DD, blanks at
-/// either end aside).
+/// box "Od dnia" (`since`: empty for every QSO, else YYYY-MM-DD, blanks and
+/// tabs at either end aside; any other text is refused whole).
 WindowRequest window_request(bool append, const std::string& since);
+
+/// Whether the check box "Dopisz tylko nowe QSO" has anything to do for the
+/// source named in Edit1: not for a log (.lxt), converted back into ADIF.
+bool appends_apply(const std::string& edit1);
 
 /// Where the open dialog starts: the folder of the path in Edit1 where it
 /// names an existing one; with Edit1 empty, WSJT-X's log folder, or JTDX's,

@@ -5,6 +5,12 @@
 // range of dates, both ways.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +225,44 @@ TEST(AppendTest, TheRunSaysWhatItAddedAndWhatTheLogHeld) {
             std::vector<std::string>{"1 QSO bez znaku wywoławczego: QSO 3 (wiersz 1)"});
 }
 
+// The summary in Polish: "były" after a number ending in 2, 3 or 4 (but 12,
+// 13 and 14), the parts after it in one parenthesis; appending where no log
+// stood and nothing to write says what a plain run says.
+TEST(AppendTest, TheSummaryCountsInPolish) {
+  const struct {
+    std::uint64_t records, held, out_of_range;
+    bool earlier_log;
+    std::string text;
+  } cases[] = {
+      {1, 1, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (1 już w nim było)"},
+      {1, 2, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (2 już w nim były)"},
+      {1, 4, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (4 już w nim były)"},
+      {1, 5, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (5 już w nim było)"},
+      {1, 12, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (12 już w nim było)"},
+      {1, 14, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (14 już w nim było)"},
+      {1, 22, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (22 już w nim były)"},
+      {1, 113, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (113 już w nim było)"},
+      {1, 1003, 0, true, "1 QSO(s) dopisanych do pliku e.lxt (1003 już w nim były)"},
+      {2, 1, 3, true, "2 QSO(s) dopisanych do pliku e.lxt (1 już w nim było, 3 spoza zakresu dat pominięto)"},
+      {2, 0, 3, true, "2 QSO(s) dopisanych do pliku e.lxt (3 spoza zakresu dat pominięto)"},
+      {0, 0, 0, false, "0 QSO(s) zapisanych w pliku e.lxt"},
+      {0, 0, 2, false, "0 QSO(s) zapisanych w pliku e.lxt (2 spoza zakresu dat pominięto)"},
+      {3, 0, 0, false, "3 QSO(s) dopisanych do pliku e.lxt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::Outcome outcome;
+    outcome.status = Status::Converted;
+    outcome.appending = true;
+    outcome.earlier_log = c.earlier_log;
+    outcome.records = c.records;
+    outcome.held = c.held;
+    outcome.out_of_range = c.out_of_range;
+    outcome.output_name = "e.lxt";
+    EXPECT_EQ(front::outcome_message(outcome).text, c.text);
+  }
+}
+
 TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
   const std::string dated = line_of(qso("20240301", "1200", "14.200", "SP9ABC"));
   const std::string adif = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<CALL:5>Q1XYZ <QSO_DATE:8>20240301 <TIME_ON:4>1200\r\n"
@@ -289,6 +333,122 @@ TEST(AppendTest, AFailureInTheMiddleKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")), earlier);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
+
+// A line that the logging program adds to the log while a run appends to
+// it (it takes no lock of ours) is kept: the run reads the log again.
+TEST(AppendTest, ALineAnotherProgramAddsDuringTheRunIsKept) {
+  TempDir dir;
+  std::string records, earlier;
+  for (int i = 0; i < 2000; ++i) records += qso("20240301", "1200", "14.200", "Q" + std::to_string(i));
+  for (const std::string& line : test_support::convert_adif(records)) earlier += line + "\r\n";
+  const std::string theirs = line_of(qso("20240302", "0900", "7.100", "DL1AB")) + "\r\n";
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", "Q" + std::to_string(i));
+  source += qso("20240302", "0900", "7.100", "DL1AB");  // the QSO the logging program added: held then
+  write_file(dir.file("moj.lxt"), earlier);
+  write_file(dir.file("moj.adi"), source);
+  RecordingProgress display;
+  int writes = 0;
+  display.during = [&] {
+    if (writes++ == 1) {  // once, in the middle of the first pass
+      std::ofstream log(test_support::native(dir.file("moj.lxt")), std::ios::binary | std::ios::app);
+      log << theirs;
+    }
+  };
+  engine::Options options;
+  options.append = true;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, options);
+  ASSERT_EQ(outcome.status, Status::Converted) << test_support::shown(outcome);
+  EXPECT_EQ(outcome.records, 20000u);
+  EXPECT_EQ(outcome.held, 1u);
+  const std::string log = read_file(dir.file("moj.lxt"));
+  EXPECT_EQ(log.substr(0, earlier.size() + theirs.size()), earlier + theirs);
+  EXPECT_EQ(log.size(), earlier.size() + theirs.size() + 20000 * 90);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+// A log that another program changes every time it is read is left as that
+// program wrote it, and the run fails saying why.
+TEST(AppendTest, ALogThatKeepsChangingIsLeftToTheOtherProgram) {
+  TempDir dir;
+  const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
+  write_file(dir.file("moj.lxt"), earlier);
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", "Q" + std::to_string(i));
+  write_file(dir.file("moj.adi"), source);
+  RecordingProgress display;
+  std::string theirs = earlier;
+  const std::string line = line_of(qso("20240302", "0900", "7.100", "DL1AB"));
+  std::size_t passes = 0;
+  display.during = [&] {
+    if (display.calls.back() == "show") {  // once in every pass, as it starts
+      ++passes;
+      theirs += line + "\r\n";
+      write_file(dir.file("moj.lxt"), theirs);
+    }
+  };
+  engine::Options options;
+  options.append = true;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, options);
+  EXPECT_EQ(outcome.status, Status::Failed);
+  EXPECT_EQ(front::outcome_message(outcome).text,
+            "Log " + front::quoted(dir.file("moj.lxt")) +
+                " zmieniał się podczas każdej z kilku prób dopisania (inny program ciągle go zapisuje); pozostał "
+                "taki, jakim go zapisał tamten program. Spróbuj ponownie, gdy tamten program skończy.");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), theirs);
+  EXPECT_EQ(passes, 5u);
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+}
+
+#ifndef _WIN32
+// Appending through a link writes the link's target, with the earlier
+// file's permissions; another name of a hard link keeps the old content, and
+// the run says so. A plain run replaces a link, as it always did.
+TEST(AppendTest, ALinkAtTheLogsNameShowsTheNewQsos) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  test_support::make_directory(dir.file("other"));
+  const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
+  const std::string added = line_of(qso("20240302", "1200", "14.200", "SP9ABC")) + "\r\n";
+  write_file(dir.file("other/real.lxt"), earlier);
+  ::chmod(dir.file("other/real.lxt").c_str(), 0600);
+  ASSERT_EQ(::symlink("../other/real.lxt", dir.file("a/s.lxt").c_str()), 0);
+  write_file(dir.file("a/s.adi"), qso("20240302", "1200", "14.200", "SP9ABC"));
+  RecordingProgress display;
+  engine::Options options;
+  options.append = true;
+  const engine::Outcome linked = engine::convert(dir.file("a/s.adi"), display, engine::Direction::ToLxt, options);
+  ASSERT_EQ(linked.status, Status::Converted) << test_support::shown(linked);
+  EXPECT_EQ(linked.output_name, dir.file("a/s.lxt"));
+  struct stat link;
+  ASSERT_EQ(::lstat(dir.file("a/s.lxt").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(read_file(dir.file("other/real.lxt")), earlier + added);
+  struct stat real;
+  ASSERT_EQ(::stat(dir.file("other/real.lxt").c_str(), &real), 0);
+  EXPECT_EQ(real.st_mode & 07777, 0600u);
+  EXPECT_TRUE(front::report_lines(linked).empty());
+
+  // A hard link: the name appended to gets the QSOs, the other keeps the old log.
+  write_file(dir.file("a/h.lxt"), earlier);
+  ASSERT_EQ(::link(dir.file("a/h.lxt").c_str(), dir.file("other/h.lxt").c_str()), 0);
+  write_file(dir.file("a/h.adi"), qso("20240302", "1200", "14.200", "SP9ABC"));
+  const engine::Outcome hard = engine::convert(dir.file("a/h.adi"), display, engine::Direction::ToLxt, options);
+  ASSERT_EQ(hard.status, Status::Converted) << test_support::shown(hard);
+  EXPECT_EQ(read_file(dir.file("a/h.lxt")), earlier + added);
+  EXPECT_EQ(read_file(dir.file("other/h.lxt")), earlier);
+  EXPECT_EQ(front::report_lines(hard),
+            std::vector<std::string>{
+                "log ma też inne nazwy (dowiązania twarde: 1); pod nimi została poprzednia treść, bez dopisanych QSO"});
+
+  // The plain run replaces the link by a log of its own.
+  const engine::Outcome plain = engine::convert(dir.file("a/s.adi"), display);
+  ASSERT_EQ(plain.status, Status::Converted);
+  ASSERT_EQ(::lstat(dir.file("a/s.lxt").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISREG(link.st_mode));
+  EXPECT_EQ(read_file(dir.file("other/real.lxt")), earlier + added);
+}
+#endif
 
 TEST(DateRangeTest, OnlyTheQsosOfTheRangeAreWrittenBothWays) {
   const std::string source = qso("20231231", "2359", "14.200", "Q1A") + qso("20240101", "0000", "14.200", "Q1B") +

@@ -46,7 +46,7 @@ TEST(CliTest, ProblemsGoToStandardErrorAndTheRestIsConverted) {
 TEST(CliTest, UsageAndOptions) {
   TempDir dir;
   // The help whole: its usage line first, the exit statuses last.
-  const std::string usage = "Użycie: adif2lxt [-a] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...";
+  const std::string usage = "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...";
   const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
@@ -56,13 +56,21 @@ TEST(CliTest, UsageAndOptions) {
        "Błąd: Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
       {{"--until=24-01-01", "moj.adi"}, 2, "",
        "Błąd: Data \"24-01-01\" nie jest poprawną datą w postaci RRRR-MM-DD. Opis: adif2lxt --help\n"},
-      {{"moj.adi", "--until"}, 2, "", "Błąd: opcja \"--until\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"moj.adi", "--until"}, 2, "", "Błąd: Opcja \"--until\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--since", "--until", "2024-03-01", "f"}, 2, "",
+       "Błąd: Opcja \"--since\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--since", "--", "f"}, 2, "", "Błąd: Opcja \"--since\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--until=-1", "f"}, 2, "", "Błąd: Opcja \"--until\" wymaga daty RRRR-MM-DD. Opis: adif2lxt --help\n"},
+      {{"--since", "2024-01-01", "--since=2024-02-01", "f"}, 2, "",
+       "Błąd: Opcja \"--since=2024-02-01\" została podana dwa razy. Opis: adif2lxt --help\n"},
+      {{"-a", "--append", "f"}, 2, "", "Błąd: Opcja \"--append\" została podana dwa razy. Opis: adif2lxt --help\n"},
+      {{"-q", "-q", "f"}, 2, "", "Błąd: Opcja \"-q\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"--since", "2024-02-01", "--until", "2024-01-31", "moj.adi"}, 2, "",
-       "Błąd: data --since jest późniejsza niż data --until. Opis: adif2lxt --help\n"},
+       "Błąd: Data --since jest późniejsza niż data --until. Opis: adif2lxt --help\n"},
       {{"--help"}, 0, help, ""},
       {{"moj.adi", "--help"}, 0, help, ""},
       {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
-      {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: adif2lxt --help\n"},
+      {{"-x"}, 2, "", "Błąd: Nieznana opcja \"-x\". Opis: adif2lxt --help\n"},
       {{"--", "-x"}, 1, "", "Błąd: Plik \"-x\" nie został znaleziony!\n"},
   };
   for (const auto& c : cases) {
@@ -174,10 +182,10 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
   write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
   const CommandCase cases[] = {
-      {{}, 2, "", "Użycie: lxt2adif [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\nOpis: lxt2adif --help\n"},
-      {{"-a", "moj.lxt"}, 2, "", "Błąd: nieznana opcja \"-a\". Opis: lxt2adif --help\n"},
+      {{}, 2, "", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\nOpis: lxt2adif --help\n"},
+      {{"-a", "moj.lxt"}, 2, "", "Błąd: Nieznana opcja \"-a\". Opis: lxt2adif --help\n"},
       {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
-      {{"-x"}, 2, "", "Błąd: nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
+      {{"-x"}, 2, "", "Błąd: Nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
       {{"-q", "moj.lxt"}, 0, "1 QSO(s) zapisanych w pliku moj_lxt.adi\n", ""},
       {{"log.adi"}, 1, "", "Błąd: Plik \"log.adi\" nie wygląda na log Brantel: żaden wiersz nie ma układu logu.\n"},
   };
@@ -191,7 +199,7 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   EXPECT_FALSE(test_support::exists(dir.file("log_lxt.adi")));
   const auto help = run_lxt2adif({"--help"}, dir.path());
   EXPECT_TRUE(help.out.starts_with(
-      "Użycie: lxt2adif [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n\nZamienia każdy podany log programu"))
+      "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n\nZamienia każdy podany log programu"))
       << help.out;
   EXPECT_TRUE(help.out.ends_with("2, gdy wywołanie jest błędne.\n"));
 }

@@ -4,6 +4,7 @@
 // status, and that nothing was lost (the source, an earlier log, the folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <chrono>
@@ -15,6 +16,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,62 +152,133 @@ TEST(FailureTest, SourceLinkedFromElsewhereIsConvertedBesideTheLink) {
 #endif
 #endif
 
-#ifndef _WIN32
-// (On Windows one process never runs two conversions: its window allows one
-// at a time, and two programs are two processes.)
-TEST(FailureTest, TwoConversionsAtOnceLeaveOneWholeLog) {
+// Two runs writing one log take turns: the second waits, says so once after
+// a second, and then writes the log whole.
+TEST(FailureTest, TwoConversionsOfOneLogTakeTurns) {
   TempDir dir;
-  const std::string big = test_support::repeated(kLog, 5000000);
-  write_file(dir.file("moj.adi"), big);
+  write_file(dir.file("moj.adi"), test_support::repeated(kLog, 100000));  // 3,126 QSOs
   write_file(dir.file("moj.lxt"), kEarlierLog);
-  const auto single = run_adif2lxt({"moj.adi"}, dir.path());
-  ASSERT_EQ(single.status, 0);
-  const std::string whole = read_file(dir.file("moj.lxt"));
-  write_file(dir.file("moj.lxt"), kEarlierLog);
-  // Each run waits, its log created and its progress window shown, until the
-  // other is there too (or, should it never come, a while): both then write
-  // their log at once, over the same name.
-  struct Meeting {
+  struct Turns {
     std::mutex mutex;
     std::condition_variable changed;
-    int there = 0;
-    bool both = false;
-    void arrive() {
-      std::unique_lock lock(mutex);
-      if (++there == 2) changed.notify_all();
-      both = changed.wait_for(lock, std::chrono::seconds(30), [this] { return there >= 2; }) || both;
+    bool first_in = false, second_waits = false;
+  } turns;
+  // The first run, its window shown, stays inside its conversion until the
+  // second says that it waits (or, should it never, a while).
+  struct First : RecordingProgress {
+    explicit First(Turns& turns) : turns_(turns) {}
+    void show_progress() override {
+      RecordingProgress::show_progress();
+      std::unique_lock lock(turns_.mutex);
+      turns_.first_in = true;
+      turns_.changed.notify_all();
+      turns_.changed.wait_for(lock, std::chrono::seconds(30), [this] { return turns_.second_waits; });
     }
-  } meeting;
-  struct Meet : RecordingProgress {
-    explicit Meet(Meeting& meeting) : meeting_(meeting) {}
-    void show_progress() override { meeting_.arrive(); }
-    // A run that ends before it shows its window keeps nobody waiting.
-    void close_progress() noexcept override {
-      std::lock_guard lock(meeting_.mutex);
-      if (meeting_.there < 2) {
-        meeting_.there = 2;
-        meeting_.changed.notify_all();
-      }
+    Turns& turns_;
+  } first(turns);
+  struct Second : RecordingProgress {
+    explicit Second(Turns& turns) : turns_(turns) {}
+    void waiting_for(const std::string& path) override {
+      RecordingProgress::waiting_for(path);
+      std::lock_guard lock(turns_.mutex);
+      turns_.second_waits = true;
+      turns_.changed.notify_all();
     }
-    Meeting& meeting_;
-  };
+    Turns& turns_;
+  } second(turns);
   engine::Outcome outcomes[2];
+  std::thread one([&] { outcomes[0] = engine::convert(dir.file("moj.adi"), first); });
   {
-    std::thread runs[2];
-    for (int i = 0; i < 2; ++i)
-      runs[i] = std::thread([&, i] {
-        Meet meet(meeting);
-        outcomes[i] = engine::convert(dir.file("moj.adi"), meet);
-      });
-    for (std::thread& run : runs) run.join();
+    std::unique_lock lock(turns.mutex);
+    turns.changed.wait_for(lock, std::chrono::seconds(30), [&] { return turns.first_in; });
   }
-  EXPECT_TRUE(meeting.both) << "the two runs never were inside the conversion at once";
+  std::thread two([&] { outcomes[1] = engine::convert(dir.file("moj.adi"), second); });
+  one.join();
+  two.join();
+  EXPECT_TRUE(turns.second_waits) << "the second run never waited";
+  EXPECT_EQ(std::count(second.calls.begin(), second.calls.end(), "waiting for " + dir.file("moj.lxt")), 1);
   for (const engine::Outcome& outcome : outcomes) {
     EXPECT_EQ(outcome.status, engine::Outcome::Status::Converted) << test_support::shown(outcome);
-    EXPECT_EQ(outcome.records, whole.size() / 90);
+    EXPECT_EQ(outcome.records, 3126u);
   }
-  EXPECT_EQ(read_file(dir.file("moj.lxt")), whole);
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 3126u * 90);
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
+  EXPECT_EQ(dir.all_names(), (std::vector<std::string>{".moj.lxt.lock", "moj.adi", "moj.lxt"}));
+}
+
+// Appends by two programs at once onto one log: each reads what the other
+// wrote, and no QSO is lost.
+TEST(FailureTest, TwoAppendsAtOnceLoseNoQso) {
+  TempDir dir;
+  const auto record = [](int day, int number) {
+    const std::string date = "2024" + std::string(day < 10 ? "010" : "01") + std::to_string(day);
+    const std::string call = "Q" + std::to_string(number) + "AB";
+    return "<QSO_DATE:8>" + date + " <TIME_ON:4>1200 <CALL:" + std::to_string(call.size()) + ">" + call + " <EOR>\r\n";
+  };
+  std::string earlier, first, second;
+  for (int i = 0; i < 2000; ++i) earlier += record(1, i);
+  for (int i = 0; i < 300; ++i) first += record(2, i), second += record(3, i);
+  write_file(dir.file("log.adi"), earlier);
+  ASSERT_EQ(run_adif2lxt({"-q", "log.adi"}, dir.path()).status, 0);
+  const std::string log = read_file(dir.file("log.lxt"));
+  write_file(dir.file("log.adi"), first);
+  write_file(dir.file("log.2.adi"), second);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    write_file(dir.file("log.lxt"), log);
+    test_support::CommandResult results[2];
+    std::thread runs[2];
+    const char* const sources[] = {"log.adi", "log.2.adi"};
+    for (int i = 0; i < 2; ++i)
+      runs[i] = std::thread([&, i] { results[i] = run_adif2lxt({"-q", "-a", sources[i]}, dir.path()); });
+    for (std::thread& run : runs) run.join();
+    for (const auto& result : results) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.out, "300 QSO(s) dopisanych do pliku log.lxt\n");
+    }
+    EXPECT_EQ(read_file(dir.file("log.lxt")).size(), 2600u * 90);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"log.2.adi", "log.adi", "log.lxt"}));
+}
+
+#ifndef _WIN32
+// The logging program adds a line to the log at a random moment of an
+// append (with ">>", taking no lock of ours): the line is never lost, nor
+// doubled.
+TEST(FailureTest, ALineAddedDuringAnAppendIsKept) {
+  TempDir dir;
+  std::string earlier;
+  for (int i = 0; i < 50000; ++i)
+    earlier += "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:" + std::to_string(std::to_string(i).size() + 1) + ">Q" +
+               std::to_string(i) + " <EOR>\r\n";
+  write_file(dir.file("log.adi"), earlier);
+  ASSERT_EQ(run_adif2lxt({"-q", "log.adi"}, dir.path()).status, 0);
+  const std::string log = read_file(dir.file("log.lxt"));
+  write_file(dir.file("log.adi"), "<QSO_DATE:8>20240302 <TIME_ON:4>1200 <CALL:5>SP9AB <EOR>\r\n");
+  const std::string theirs = log.substr(0, 24) + "DL1AB      " + log.substr(35, 53) + "\r\n";
+  std::mt19937 random(20240302);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    write_file(dir.file("log.lxt"), log);
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random));
+    std::thread writer([&] {
+      std::this_thread::sleep_for(delay);
+      const int fd = ::open(dir.file("log.lxt").c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, theirs.data(), theirs.size()), static_cast<ssize_t>(theirs.size()));
+      ::close(fd);
+    });
+    const auto result = run_adif2lxt({"-q", "-a", "log.adi"}, dir.path());
+    writer.join();
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string after = read_file(dir.file("log.lxt"));
+    EXPECT_EQ(after.substr(0, log.size()), log);
+    EXPECT_EQ(after.size(), log.size() + 2 * 90);
+    EXPECT_NE(after.find(theirs, log.size()), std::string::npos);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"log.adi", "log.lxt"}));
 }
 #endif
 

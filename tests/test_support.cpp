@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,12 @@
 #include "tests/source_scan.h"
 
 namespace test_support {
+namespace {
+
+// The programs run so far, which name their outputs' files.
+std::atomic<unsigned> program_runs{0};
+
+}  // namespace
 
 std::filesystem::path native(const std::string& path) {
 #ifdef _WIN32
@@ -279,7 +286,8 @@ namespace {
 
 CommandResult run_converter(const std::string& name, const std::vector<std::string>& arguments,
                             const std::string& folder) {
-  const std::string stem = folder + "/../" + name + "-" + std::to_string(::GetCurrentProcessId());
+  const std::string stem = folder + "/../" + name + "-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                           std::to_string(++program_runs);
   const std::wstring program = engine::to_wide(program_folder() + "\\" + name + ".exe");
   std::wstring command_line = quoted_argument(program);
   for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
@@ -326,8 +334,10 @@ CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std:
 CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder, const std::vector<std::string>& unset,
                           std::uint64_t file_size_limit) {
-  const std::string out_path = folder + "/../program-" + std::to_string(::getpid()) + ".out";
-  const std::string err_path = folder + "/../program-" + std::to_string(::getpid()) + ".err";
+  // Named for this run alone: tests run programs from several threads at once.
+  const std::string stem = folder + "/../program-" + std::to_string(::getpid()) + "-" + std::to_string(++program_runs);
+  const std::string out_path = stem + ".out";
+  const std::string err_path = stem + ".err";
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);

@@ -43,6 +43,7 @@ struct Box {
   QString text;
   QMessageBox::Icon icon;
   QString details;
+  QString shown;  // the text as the box lays it out
 };
 
 // Answers the modal boxes and dialogs a command opens: every message box is
@@ -53,7 +54,9 @@ class ModalWatcher {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
+        // The text without the invisible spaces after a path's separators.
+        boxes.push_back({box->windowTitle(), QString(box->text()).remove(QChar(0x200B)), box->icon(),
+                         box->detailedText(), box->text()});
         box->button(QMessageBox::Ok)->click();
       } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         if (on_dialog) on_dialog(dialog);
@@ -194,6 +197,36 @@ TEST_F(MainWindowTest, TypedPathAndEnterConvertTheFile) {
   EXPECT_EQ(form.Edit1->text(), QString::fromStdString(dir.file("moj.adi")));
   EXPECT_EQ(spy.values_at_show, std::vector<int>{0});
   EXPECT_EQ(progress_windows_left(), 0);
+}
+
+// Enter in the date's box starts too; a date typed with blanks around it, or
+// too long, is read whole, never cut to the box's width.
+TEST_F(MainWindowTest, EnterInTheDateBoxStartsAndTheDateIsReadWhole) {
+  write_file(dir.file("moj.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
+                                  "<QSO_DATE:8>20240310 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n");
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  QTest::keyClicks(form.Edit2, QStringLiteral(" 2024-03-09"));
+  QTest::keyClick(form.Edit2, Qt::Key_Return);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("1 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") +
+                                                          " (1 spoza zakresu dat pominięto)"));
+  form.Edit2->clear();
+  QTest::keyClicks(form.Edit2, QStringLiteral("2024-03-0599999"));
+  EXPECT_EQ(form.Edit2->text(), QStringLiteral("2024-03-0599999"));
+  QTest::keyClick(form.Edit2, Qt::Key_Enter);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[1].text, QStringLiteral("Data \"2024-03-0599999\" nie jest poprawną datą w postaci RRRR-MM-DD."));
+  EXPECT_EQ(spy.values_at_show.size(), 1u);  // the second never ran
+}
+
+// The check box has nothing to do for a log converted back into ADIF: it is
+// greyed out while Edit1 names one.
+TEST_F(MainWindowTest, TheAppendBoxIsGreyForALog) {
+  EXPECT_TRUE(form.CheckBox1->isEnabled());
+  form.Edit1->setText(QStringLiteral("moj.LXT"));
+  EXPECT_FALSE(form.CheckBox1->isEnabled());
+  form.Edit1->setText(QStringLiteral("moj.lxt.adi"));
+  EXPECT_TRUE(form.CheckBox1->isEnabled());
 }
 
 TEST_F(MainWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {
@@ -373,6 +406,9 @@ TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("1 QSO(s) dopisanych do pliku " + dir.file("moj.lxt") +
                                                           " (1 spoza zakresu dat pominięto)"));
   EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("Konwersja zakończona"));
+  // A long path may be broken after any of its separators.
+  EXPECT_EQ(watcher.boxes[0].shown.count(QLatin1Char('/')), watcher.boxes[0].shown.count(QStringLiteral("/\u200B")));
+  EXPECT_GE(watcher.boxes[0].shown.count(QLatin1Char('/')), 2);
   EXPECT_TRUE(read_file(dir.file("moj.lxt")).starts_with(earlier + "01.04.24 1200"));
   // Nothing new the second time: the log stays as it was.
   const std::string appended = read_file(dir.file("moj.lxt"));
@@ -466,7 +502,7 @@ TEST(TorvaneProgramTest, AnswersOnTheConsole) {
   auto wrong = test_support::run_program(TORVANE_PATH, {"-platform", "offscreen", "-x"}, dir.path(), no_display);
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
-  EXPECT_EQ(wrong.err, "Błąd: nieznana opcja \"-x\". Opis: torvane --help\n");
+  EXPECT_EQ(wrong.err, "Błąd: Nieznana opcja \"-x\". Opis: torvane --help\n");
   auto two = test_support::run_program(TORVANE_PATH, {"a.adi", "b.adi"}, dir.path(), no_display);
   EXPECT_EQ(two.status, 2);
 }

@@ -195,9 +195,9 @@ TEST(WindowsWindowTest, CallsThatOpenNoWindowAreAnsweredInABox) {
   } cases[] = {
       {{"--help"}, "Torvane", "Użycie: torvane [PLIK.adi]\n", 0},
       {{"moj.adi", "--version"}, "Torvane", "Wersja " TORVANE_VERSION, 0},
-      {{"-x"}, "Błąd", "nieznana opcja \"-x\". Opis: torvane --help", 2},
+      {{"-x"}, "Błąd", "Nieznana opcja \"-x\". Opis: torvane --help", 2},
       {{"a.adi", "b.adi"}, "Błąd",
-       "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt. Opis: torvane --help", 2},
+       "Okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt. Opis: torvane --help", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/version.h"
+#include "front/window_request.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ TEST(WindowCallTest, ReadsTheCommandLine) {
       {{"--help"}, Action::Help, "", ""},
       {{"moj.adi", "--version"}, Action::Version, "", ""},
       {{"-x", "a.adi", "b.adi", "--help"}, Action::Help, "", ""},  // answered whatever else is there
-      {{"-x"}, Action::Usage, "", "nieznana opcja \"-x\""},
+      {{"-x"}, Action::Usage, "", "Nieznana opcja \"-x\""},
       // Qt's own options are Qt's to read
       {{"-platform", "offscreen", "moj.adi"}, Action::Open, "moj.adi", ""},
       {{"--style", "fusion", "-reverse", "-style=fusion", "-qmljsdebugger=port:1234", "moj.adi"}, Action::Open,
        "moj.adi", ""},
-      {{"moj.adi", "-platform"}, Action::Usage, "", "opcja \"-platform\" wymaga wartości"},
-      {{"-platformx"}, Action::Usage, "", "nieznana opcja \"-platformx\""},
+      {{"moj.adi", "-platform"}, Action::Usage, "", "Opcja \"-platform\" wymaga wartości"},
+      {{"-platformx"}, Action::Usage, "", "Nieznana opcja \"-platformx\""},
       {{"a.adi", "b.adi"}, Action::Usage, "",
-       "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
+       "Okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
   };
   for (const CallCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -51,11 +52,11 @@ TEST(WindowCallTest, ReadsTheCommandLine) {
 TEST(WindowCallTest, WithoutQtEveryOptionIsTheProgramsOwn) {
   const CallCase cases[] = {
       {{"C:\\Logi\\moj.adi"}, Action::Open, "C:\\Logi\\moj.adi", ""},
-      {{"-platform", "offscreen"}, Action::Usage, "", "nieznana opcja \"-platform\""},
-      {{"-reverse", "moj.adi"}, Action::Usage, "", "nieznana opcja \"-reverse\""},
+      {{"-platform", "offscreen"}, Action::Usage, "", "Nieznana opcja \"-platform\""},
+      {{"-reverse", "moj.adi"}, Action::Usage, "", "Nieznana opcja \"-reverse\""},
       {{"--help", "-platform"}, Action::Help, "", ""},
       {{"a.adi", "b.adi"}, Action::Usage, "",
-       "okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
+       "Okno otwiera jeden plik naraz (podano 2); wiele plików zamienia adif2lxt"},
   };
   for (const CallCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -79,9 +80,9 @@ TEST(WindowCallTest, AnswersForABoxWhereThereIsNoConsole) {
   EXPECT_TRUE(help->text.starts_with("Użycie: torvane [PLIK.adi]\n")) << help->text;
   EXPECT_EQ(help->caption, "Torvane");
   EXPECT_EQ(help->status, 0);
-  const auto wrong = front::answer_window_call({Action::Usage, "", "nieznana opcja \"-x\""});
+  const auto wrong = front::answer_window_call({Action::Usage, "", "Nieznana opcja \"-x\""});
   ASSERT_TRUE(wrong);
-  EXPECT_EQ(wrong->text, "nieznana opcja \"-x\". Opis: torvane --help");
+  EXPECT_EQ(wrong->text, "Nieznana opcja \"-x\". Opis: torvane --help");
   EXPECT_EQ(wrong->caption, "Błąd");
   EXPECT_TRUE(wrong->error);
   EXPECT_EQ(wrong->status, 2);
@@ -101,9 +102,39 @@ TEST(WindowCallTest, AnswersOnTheConsoleAllButOpeningTheWindow) {
   EXPECT_EQ(err.str(), "");
 
   out.str("");
-  EXPECT_EQ(front::answer_on_console({Action::Usage, "", "nieznana opcja \"-x\""}, out, err), 2);
+  EXPECT_EQ(front::answer_on_console({Action::Usage, "", "Nieznana opcja \"-x\""}, out, err), 2);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "Błąd: nieznana opcja \"-x\". Opis: torvane --help\n");
+  EXPECT_EQ(err.str(), "Błąd: Nieznana opcja \"-x\". Opis: torvane --help\n");
+}
+
+// What the window's controls ask of a run: the date in "Od dnia" read
+// whole, blanks around it aside; the check box only for a source that is no log.
+TEST(WindowRequestTest, TheDateIsReadWholeOrRefusedWhole) {
+  const struct {
+    std::string since;
+    std::uint32_t date;
+    std::string refusal;  // empty: none
+  } cases[] = {
+      {"", 0, ""},
+      {"   ", 0, ""},
+      {"2024-03-09", 20240309, ""},
+      {" 2024-03-09", 20240309, ""},
+      {"\t2024-03-09  ", 20240309, ""},
+      {"2024-03-0599999", 0, "Data \"2024-03-0599999\" nie jest poprawną datą w postaci RRRR-MM-DD."},
+      {"2024-02-30", 0, "Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD."},
+      {"9 marca", 0, "Data \"9 marca\" nie jest poprawną datą w postaci RRRR-MM-DD."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.since + "\"");
+    const front::WindowRequest request = front::window_request(true, c.since);
+    EXPECT_TRUE(request.options.append);
+    EXPECT_EQ(request.options.since, c.date);
+    EXPECT_EQ(request.refusal ? request.refusal->text : std::string(), c.refusal);
+  }
+  EXPECT_TRUE(front::appends_apply("moj.adi"));
+  EXPECT_TRUE(front::appends_apply(""));
+  EXPECT_FALSE(front::appends_apply("moj.lxt"));
+  EXPECT_FALSE(front::appends_apply("C:/logi/MOJ.LXT"));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Edit2->setObjectName(QStringLiteral("Edit2"));
   place(Edit2, front::kEdit2);
   Edit2->setPlaceholderText(QStringLiteral("RRRR-MM-DD"));
-  Edit2->setMaxLength(10);
+  Edit2->installEventFilter(this);  // Enter starts here too
   Label2->setBuddy(Edit2);
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
   Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
@@ -104,6 +104,10 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
+  // The check box appends to a log: for a log converted back into ADIF it has nothing to do.
+  connect(Edit1, &QLineEdit::textChanged, this,
+          [this](const QString& text) { CheckBox1->setEnabled(front::appends_apply(path_bytes(text))); });
+  CheckBox1->setEnabled(front::appends_apply(path_bytes(source)));
   connect(Button4, &QPushButton::clicked, this, [this] { run_handler([this] { Button4Click(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { Button1click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { run_handler([this] { Button2Click(); }); });
@@ -162,6 +166,10 @@ void TForm1::Edit1KeyPress(char key) {
   if (key == front::kEnterKey) Button1click();
 }
 
+void TForm1::Edit2KeyPress(char key) {
+  if (key == front::kEnterKey) Button1click();
+}
+
 void TForm1::Button2Click() {
   show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), false);
 }
@@ -169,10 +177,10 @@ void TForm1::Button2Click() {
 void TForm1::Button3click() { QApplication::quit(); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+  if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
     const auto* key_event = static_cast<QKeyEvent*>(event);
     if (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) {
-      run_handler([&] { Edit1KeyPress(front::kEnterKey); });
+      run_handler([&] { watched == Edit1 ? Edit1KeyPress(front::kEnterKey) : Edit2KeyPress(front::kEnterKey); });
       return true;  // consumed, even when the run failed: the box never sees it
     }
   }

@@ -67,12 +67,13 @@ TForm1::TForm1(const std::wstring& source) {
       make_control(L"BUTTON", front::kAppendCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox1, front::kCheckBox1);
   Label2 = make_control(L"STATIC", front::kSinceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel2, front::kLabel2);
   Edit2 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit2, front::kEdit2);
-  ::SendMessageW(Edit2, EM_SETLIMITTEXT, 10, 0);
   ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L"RRRR-MM-DD"));
   Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
   Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
   Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
+  // Enter in either box starts, as Start does.
   ::SetWindowSubclass(Edit1, &TForm1::edit_procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  ::SetWindowSubclass(Edit2, &TForm1::edit_procedure, 2, reinterpret_cast<DWORD_PTR>(this));
 
   // The label is as wide as its caption, which must not be cut in the
   // system's font.
@@ -97,6 +98,7 @@ TForm1::~TForm1() {
   display_.reset();
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
+    ::RemoveWindowSubclass(Edit2, &TForm1::edit_procedure, 2);
     ::SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
     ::DestroyWindow(Form1);
   }
@@ -162,6 +164,10 @@ void TForm1::Edit1KeyPress(char key) {
   if (key == front::kEnterKey) Button1click();
 }
 
+void TForm1::Edit2KeyPress(char key) {
+  if (key == front::kEnterKey) Button1click();
+}
+
 void TForm1::Button2Click() { show_message_box(Form1, front::info_text(), front::kInfoBoxCaption, false); }
 
 void TForm1::Button3click() { ::DestroyWindow(Form1); }
@@ -180,6 +186,11 @@ void TForm1::FormDropFiles(HDROP drop) {
 LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      // The check box appends to a log: for a log converted back into ADIF it has nothing to do.
+      if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == kEdit1) {
+        ::EnableWindow(CheckBox1, front::appends_apply(engine::from_wide(text_of(Edit1))) ? TRUE : FALSE);
+        return 0;
+      }
       if (HIWORD(wparam) == BN_CLICKED && !display_->running()) {
         switch (LOWORD(wparam)) {
           case kButton4: run_handler([this] { Button4Click(); }); return 0;
@@ -226,7 +237,10 @@ LRESULT CALLBACK TForm1::edit_procedure(HWND window, UINT message, WPARAM wparam
       break;
     case WM_CHAR:
       if (wparam == VK_RETURN) {
-        if (!form->display_->running()) run_handler([&] { form->Edit1KeyPress(front::kEnterKey); });
+        if (!form->display_->running())
+          run_handler([&] {
+            window == form->Edit1 ? form->Edit1KeyPress(front::kEnterKey) : form->Edit2KeyPress(front::kEnterKey);
+          });
         return 0;  // consumed, even when the run failed: the box never sees it
       }
       break;

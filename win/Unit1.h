@@ -42,6 +42,7 @@ class TForm1 {
   void Button1click();
   /// A key typed into Edit1: Enter starts the run; the others are the box's.
   void Edit1KeyPress(char key);
+  void Edit2KeyPress(char key);
   void Button2Click();
   void Button3click();
   /// A file dropped onto the window from Explorer.
