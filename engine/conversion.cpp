@@ -516,10 +516,18 @@ void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
   const std::string& target = outcome.appending ? resolved : outcome.output_name;
 
   const Outcome before = outcome;  // what every pass starts from
-  for (int attempt = 1;; ++attempt) {
-    if (write_pass(outcome, input, display, options, made, target)) break;
-    if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
-    outcome = before;
+  try {
+    for (int attempt = 1;; ++attempt) {
+      if (write_pass(outcome, input, display, options, made, target)) break;
+      if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
+      outcome = before;
+    }
+  } catch (const IoError& error) {
+    // A failure at the link's target names the log as the user gave it.
+    if (error.failure().path != target || target == outcome.output_name) throw;
+    FileFailure failure = error.failure();
+    failure.path = outcome.output_name;
+    throw IoError(std::move(failure));
   }
   input.close();
 }

@@ -106,7 +106,10 @@ ErrorCode state_of(FileHandle file, FileState& out);
 
 /// The name that `path` reaches with every link on the way followed, made
 /// absolute; for a file that does not exist, its folder's so, with its name.
-/// `path` itself where the system cannot tell.
+/// On Windows the file itself is never opened (one open for a moment could
+/// not be replaced): its folder is resolved, its name takes the case it has
+/// on the disk, and a link at the file's own name is not followed. `path`
+/// itself where the system cannot tell.
 std::string resolved_path(const std::string& path);
 
 /// Opens (creating it when missing) the lock file at `path`, which stays

@@ -157,37 +157,41 @@ ErrorCode state_of(FileHandle file, FileState& out) {
 }
 
 std::string resolved_path(const std::string& path) {
+  // The file itself is never opened here: a file open in another program,
+  // even for a moment, cannot be replaced on Windows. Its folder is resolved
+  // (links and case as the disk has them), its name given the case it has
+  // on the disk; a link at the file's own name is not followed.
   const std::wstring name = system_path(path);
-  const auto final_name = [](HANDLE file) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-      const DWORD size = ::GetFinalPathNameByHandleW(file, full.data(), static_cast<DWORD>(full.size()),
-                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-      if (size == 0) return std::wstring();
-      if (size < full.size()) {
-        full.resize(size);
-        return full;
-      }
-      full.resize(size + 1);
-    }
-  };
-  if (const HANDLE file = open_to_look(name); file != INVALID_HANDLE_VALUE) {
-    const std::wstring full = final_name(file);
-    ::CloseHandle(file);
-    return full.empty() ? path : from_wide(full);
-  }
-  // Not there yet: its folder resolved, its name as it is.
   const std::size_t separator = name.find_last_of(L'\\');
   if (separator == std::wstring::npos) return path;
+  std::wstring file = name.substr(separator + 1);
+  WIN32_FIND_DATAW found;
+  if (const HANDLE search = ::FindFirstFileW(name.c_str(), &found); search != INVALID_HANDLE_VALUE) {
+    if (std::wcslen(found.cFileName) == file.size()) file = found.cFileName;
+    ::FindClose(search);
+  }
   // A drive's root keeps its separator ("C:" alone is the drive's current folder).
   const bool root = separator > 0 && name[separator - 1] == L':';
   const HANDLE folder = open_to_look(name.substr(0, root ? separator + 1 : separator));
   if (folder == INVALID_HANDLE_VALUE) return path;
-  std::wstring full = final_name(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = ::GetFinalPathNameByHandleW(folder, full.data(), static_cast<DWORD>(full.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size == 0) {
+      full.clear();
+      break;
+    }
+    if (size < full.size()) {
+      full.resize(size);
+      break;
+    }
+    full.resize(size + 1);
+  }
   ::CloseHandle(folder);
   if (full.empty()) return path;
   if (full.back() != L'\\') full += L'\\';
-  return from_wide(full + name.substr(separator + 1));
+  return from_wide(full + file);
 }
 
 ErrorCode open_lock(const std::string& path, FileHandle& out) {

@@ -40,6 +40,13 @@ std::string qso(const std::string& date, const std::string& time, const std::str
          field("CALL", call) + field("MODE", mode) + "<EOR>\r\n";
 }
 
+// The call "Q" and the number `i`, built by appending (GCC 12 warns, wrongly,
+// of overlapping copies in a one-letter literal + std::string at -O2).
+std::string call_of(int i) {
+  std::string call = "Q";
+  return call += std::to_string(i);
+}
+
 // The log line of a QSO record, as adif2lxt writes it.
 std::string line_of(const std::string& record) { return test_support::convert_adif(record).at(0); }
 
@@ -196,7 +203,7 @@ TEST(AppendTest, AQsoGivenTwiceGoesInOnceWithOrWithoutAnEarlierLog) {
 TEST(AppendTest, ASourceReadAgainInAnotherEncodingIsAppendedOnce) {
   const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
   std::string source = "<NAME:7>\xC5\x81ukasz " + qso("20240301", "1200", "14.200", "SP9ABC");
-  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", "Q" + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", call_of(i));
   source += "<QTH:4>\xA3\xF3" "dz " + qso("20240303", "1200", "14.200", "SP9ABC");
   const Appended appended = append(earlier, source);
   EXPECT_EQ(appended.outcome.status, Status::Converted);
@@ -314,7 +321,7 @@ TEST(AppendTest, AFailureInTheMiddleKeepsTheEarlierLog) {
   const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
   write_file(dir.file("moj.lxt"), earlier);
   std::string source;
-  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", "Q" + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) source += qso("20240302", "1200", "14.200", call_of(i));
   write_file(dir.file("moj.adi"), source);
   struct Cutting : RecordingProgress {
     std::string path;
@@ -334,16 +341,18 @@ TEST(AppendTest, AFailureInTheMiddleKeepsTheEarlierLog) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
+#ifndef _WIN32
+// (On Windows no other program may write the log while a run reads it.)
 // A line that the logging program adds to the log while a run appends to
 // it (it takes no lock of ours) is kept: the run reads the log again.
 TEST(AppendTest, ALineAnotherProgramAddsDuringTheRunIsKept) {
   TempDir dir;
   std::string records, earlier;
-  for (int i = 0; i < 2000; ++i) records += qso("20240301", "1200", "14.200", "Q" + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) records += qso("20240301", "1200", "14.200", call_of(i));
   for (const std::string& line : test_support::convert_adif(records)) earlier += line + "\r\n";
   const std::string theirs = line_of(qso("20240302", "0900", "7.100", "DL1AB")) + "\r\n";
   std::string source;
-  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", "Q" + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", call_of(i));
   source += qso("20240302", "0900", "7.100", "DL1AB");  // the QSO the logging program added: held then
   write_file(dir.file("moj.lxt"), earlier);
   write_file(dir.file("moj.adi"), source);
@@ -374,7 +383,7 @@ TEST(AppendTest, ALogThatKeepsChangingIsLeftToTheOtherProgram) {
   const std::string earlier = line_of(qso("20240301", "1200", "14.200", "SP9ABC")) + "\r\n";
   write_file(dir.file("moj.lxt"), earlier);
   std::string source;
-  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", "Q" + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) source += qso("20240303", "1200", "14.200", call_of(i));
   write_file(dir.file("moj.adi"), source);
   RecordingProgress display;
   std::string theirs = earlier;
@@ -400,7 +409,6 @@ TEST(AppendTest, ALogThatKeepsChangingIsLeftToTheOtherProgram) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
-#ifndef _WIN32
 // Appending through a link writes the link's target, with the earlier
 // file's permissions; another name of a hard link keeps the old content, and
 // the run says so. A plain run replaces a link, as it always did.

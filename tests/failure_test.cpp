@@ -212,7 +212,8 @@ TEST(FailureTest, TwoAppendsAtOnceLoseNoQso) {
   TempDir dir;
   const auto record = [](int day, int number) {
     const std::string date = "2024" + std::string(day < 10 ? "010" : "01") + std::to_string(day);
-    const std::string call = "Q" + std::to_string(number) + "AB";
+    std::string call = "Q";  // appended to: GCC 12 warns, wrongly, of a one-letter literal + std::string
+    call += std::to_string(number) + "AB";
     return "<QSO_DATE:8>" + date + " <TIME_ON:4>1200 <CALL:" + std::to_string(call.size()) + ">" + call + " <EOR>\r\n";
   };
   std::string earlier, first, second;
@@ -459,7 +460,7 @@ TEST(WindowsFailureTest, FullDiskKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(folder + "/moj.lxt"), "old log\r\n");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(test_support::native(folder)))
-    left.push_back(entry.path().filename().string());
+    if (!test_support::is_lock_file(entry.path().filename().string())) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left.size(), 2u);
   std::filesystem::remove_all(test_support::native(folder));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -292,17 +293,27 @@ CommandResult run_converter(const std::string& name, const std::vector<std::stri
   std::wstring command_line = quoted_argument(program);
   for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
   CommandResult result;
-  const HANDLE out = inheritable_output(stem + ".out");
-  const HANDLE err = inheritable_output(stem + ".err");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = out;
-  startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       engine::to_wide(folder).c_str(), &startup, &process) != 0) {
+  bool started = false;
+  {
+    // One program started at a time, its outputs' handles closed here before
+    // the next starts: a child inherits every inheritable handle there is.
+    static std::mutex starting;
+    const std::lock_guard lock(starting);
+    const HANDLE out = inheritable_output(stem + ".out");
+    const HANDLE err = inheritable_output(stem + ".err");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               engine::to_wide(folder).c_str(), &startup, &process) != 0;
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+  }
+  if (started) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     ::GetExitCodeProcess(process.hProcess, &code);
@@ -310,12 +321,11 @@ CommandResult run_converter(const std::string& name, const std::vector<std::stri
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
   }
-  ::CloseHandle(out);
-  ::CloseHandle(err);
   result.out = read_file(stem + ".out");
   result.err = read_file(stem + ".err");
-  std::filesystem::remove(native(stem + ".out"));
-  std::filesystem::remove(native(stem + ".err"));
+  std::error_code ignored;
+  std::filesystem::remove(native(stem + ".out"), ignored);
+  std::filesystem::remove(native(stem + ".err"), ignored);
   return result;
 }
 
