@@ -96,11 +96,11 @@ class RecordWriter {
 }  // namespace
 
 std::string adif_header(std::string_view source_name, std::string_view timestamp) {
-  std::string header = "Torvane " TORVANE_VERSION ": log Brantel ";
+  std::string header = TORVANE_ADIF_HEADER_BEFORE;
   for (const char c : source_name) header += c == '<' ? '[' : c == '>' ? ']' : c;  // no tag in the header's text
-  header += " zapisany w ADIF\r\n";
+  header += TORVANE_ADIF_HEADER_AFTER "\r\n";
   for (const auto& [name, value] : {std::pair<std::string_view, std::string_view>{"ADIF_VER", kAdifVersion},
-                                    {"PROGRAMID", "Torvane"},
+                                    {"PROGRAMID", TORVANE_PROGRAM_NAME},
                                     {"PROGRAMVERSION", TORVANE_VERSION},
                                     {"CREATED_TIMESTAMP", timestamp}}) {
     append_field(name, value, header);

@@ -8,8 +8,9 @@
 // implementation over POSIX (platform_posix.cpp), one over Win32
 // (platform_win32.cpp). Paths are UTF-8 here; the Win32 side turns them into
 // UTF-16 at every call. What is built on these calls lives once beside them:
-// reading ahead (input_file), checking (content_check), the atomic output
-// (atomic_output); the words for a failure are front/failure's.
+// reading ahead (input_file), the atomic output (atomic_output), the log's
+// lock (log_lock); the content check (content_check) uses no system call,
+// only the blocks these read. The words for a failure are front/failure's.
 
 #include <cstddef>
 #include <cstdint>

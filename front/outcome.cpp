@@ -42,7 +42,7 @@ constexpr const char* kAdifNoteTexts[] = {
 };
 static_assert(std::size(kAdifNoteTexts) == engine::kAdifNoteCount, "a text for every note of the way back");
 
-std::string failure_text(const engine::Outcome& outcome) {
+std::string failed_run_text(const engine::Outcome& outcome) {
   switch (outcome.failure) {
     case engine::Outcome::Failure::File:
       return file_failure_text(outcome.file_failure);
@@ -145,7 +145,7 @@ Message outcome_message(const engine::Outcome& outcome) {
     case Status::Failed:
       break;
   }
-  return {failure_text(outcome), kErrorCaption, true, {}};
+  return {failed_run_text(outcome), kErrorCaption, true, {}};
 }
 
 }  // namespace front

@@ -19,14 +19,14 @@ inline constexpr const char* kEndCaption = "&Koniec";
 inline constexpr const char* kInfoCaption = "&Info";
 inline constexpr const char* kProgressTitle = "Postęp";
 
-inline constexpr const char* kInfoBoxCaption = "Informacja o programie Torvane";
+inline constexpr const char* kInfoBoxCaption = "Informacja o programie " TORVANE_PROGRAM_NAME;
 
 inline constexpr const char* kVersionText = "Wersja " TORVANE_VERSION;
 inline constexpr const char* kErrorCaption = "Błąd";
 inline constexpr const char* kDoneCaption = "Konwersja zakończona";
 /// The caption of the window program's answers to --help and --version on
 /// Windows, where it has no console.
-inline constexpr const char* kProgramCaption = "Torvane";
+inline constexpr const char* kProgramCaption = TORVANE_PROGRAM_NAME;
 inline constexpr const char* kNoSourceText = "Brak pliku źródłowego!";
 inline constexpr const char* kUnexpectedText =
     "Nieoczekiwany błąd programu; konwersję przerwano. Poprzedni log pozostał bez zmian.";

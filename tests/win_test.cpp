@@ -272,6 +272,29 @@ TEST(WindowsWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD.");
 }
 
+// Enter in the date's box starts too; the date is read whole, blanks around
+// it aside, never cut; the check box is grey while Edit1 names a log.
+TEST(WindowsWindowTest, TheDateBoxTakesEnterAndItsTextWhole) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
+                                  "<QSO_DATE:8>20240310 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  const HWND check = torvane.control("Dopisz tylko &nowe QSO");
+  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  torvane.type_path(dir.file("moj.lxt"));
+  EXPECT_EQ(wait_for([&] { return ::IsWindowEnabled(check) ? nullptr : check; }), check);
+  torvane.type_path(dir.file("moj.adi"));
+  EXPECT_EQ(wait_for([&] { return ::IsWindowEnabled(check) ? check : nullptr; }), check);
+  ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L" 2024-03-09"));
+  ::PostMessageW(date, WM_CHAR, VK_RETURN, 1);
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"),
+            "1 QSO(s) zapisanych w pliku " + dir.file("moj.lxt") + " (1 spoza zakresu dat pominięto)");
+  ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2024-03-0599999"));
+  ::PostMessageW(date, WM_CHAR, VK_RETURN, 1);
+  EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-03-0599999\" nie jest poprawną datą w postaci RRRR-MM-DD.");
+}
+
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
   {
     Torvane torvane;

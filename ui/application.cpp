@@ -27,7 +27,7 @@ QString full_source_path(const std::string& file) {
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("Torvane"));
+  setApplicationName(window_text(front::kProgramCaption));
   setApplicationVersion(QStringLiteral(TORVANE_VERSION));
   setDesktopFileName(QStringLiteral("torvane"));
   QIcon icon;  // the program's own, in every size it is drawn in
