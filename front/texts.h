@@ -14,6 +14,8 @@ inline constexpr const char* kSourceLabel = "Plik  źródłowy";
 inline constexpr const char* kChooseCaption = "Wybierz";
 inline constexpr const char* kAppendCaption = "Dopisz tylko &nowe QSO";
 inline constexpr const char* kSinceLabel = "Od dnia";
+/// What the empty box "Od dnia" shows of the form its date takes.
+inline constexpr const char* kSinceHint = "RRRR-MM-DD";
 inline constexpr const char* kStartCaption = "&Start";
 inline constexpr const char* kEndCaption = "&Koniec";
 inline constexpr const char* kInfoCaption = "&Info";

@@ -21,6 +21,13 @@ WindowRequest window_request(bool append, const std::string& since) {
   return request;
 }
 
+Message start_message(const std::string& edit1, bool append, const std::string& since,
+                      engine::ProgressDisplay& display) {
+  const WindowRequest request = window_request(append, since);
+  if (request.refusal) return *request.refusal;
+  return outcome_message(engine::convert(edit1, display, engine::direction_for(edit1), request.options));
+}
+
 bool appends_apply(const std::string& edit1) { return engine::direction_for(edit1) == engine::Direction::ToLxt; }
 
 std::string dialog_folder(const std::string& edit1, const std::string& data_folder) {

@@ -23,6 +23,13 @@ struct WindowRequest {
 /// tabs at either end aside; any other text is refused whole).
 WindowRequest window_request(bool append, const std::string& since);
 
+/// What Start (or Enter in a box) does with the controls' values: the path
+/// in Edit1, the check box "Dopisz tylko nowe QSO" and the box "Od dnia".
+/// It converts (its progress window through `display`), or refuses, and
+/// gives the box that tells the outcome.
+Message start_message(const std::string& edit1, bool append, const std::string& since,
+                      engine::ProgressDisplay& display);
+
 /// Whether the check box "Dopisz tylko nowe QSO" has anything to do for the
 /// source named in Edit1: not for a log (.lxt), converted back into ADIF.
 bool appends_apply(const std::string& edit1);

@@ -8,6 +8,7 @@
 
 #include "engine/version.h"
 #include "front/window_request.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -135,6 +136,24 @@ TEST(WindowRequestTest, TheDateIsReadWholeOrRefusedWhole) {
   EXPECT_TRUE(front::appends_apply(""));
   EXPECT_FALSE(front::appends_apply("moj.lxt"));
   EXPECT_FALSE(front::appends_apply("C:/logi/MOJ.LXT"));
+}
+
+// Start: a date that is no day refuses before any progress window; a
+// source converts and its outcome is worded.
+TEST(WindowRequestTest, StartConvertsOrRefuses) {
+  test_support::TempDir dir;
+  test_support::write_file(dir.file("moj.adi"), "<QSO_DATE:8>20240301 <CALL:3>Q1A <EOR>");
+  test_support::RecordingProgress display;
+  const front::Message refused = front::start_message(dir.file("moj.adi"), false, "2024-02-30", display);
+  EXPECT_TRUE(refused.error);
+  EXPECT_EQ(refused.caption, "Błąd");
+  EXPECT_TRUE(display.calls.empty());
+  const front::Message done = front::start_message(dir.file("moj.adi"), false, "", display);
+  EXPECT_EQ(done.text, "1 QSO(s) zapisanych w pliku " + dir.file("moj.lxt"));
+  EXPECT_EQ(done.caption, "Konwersja zakończona");
+  EXPECT_EQ(display.calls.front(), "create");
+  const front::Message none = front::start_message("", true, "", display);
+  EXPECT_EQ(none.text, "Brak pliku źródłowego!");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Edit2 = new QLineEdit(this);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   place(Edit2, front::kEdit2);
-  Edit2->setPlaceholderText(QStringLiteral("RRRR-MM-DD"));
+  Edit2->setPlaceholderText(window_text(front::kSinceHint));
   Edit2->installEventFilter(this);  // Enter starts here too
   Label2->setBuddy(Edit2);
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
@@ -152,12 +152,8 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1click() {
-  const std::string source = path_bytes(Edit1->text());
-  const front::WindowRequest request = front::window_request(CheckBox1->isChecked(), Edit2->text().toStdString());
-  const front::Message message =
-      request.refusal ? *request.refusal
-                      : front::outcome_message(
-                            engine::convert(source, display_, engine::direction_for(source), request.options));
+  const front::Message message = front::start_message(path_bytes(Edit1->text()), CheckBox1->isChecked(),
+                                                      Edit2->text().toStdString(), display_);
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
                    window_text(message.details));
 }

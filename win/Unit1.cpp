@@ -67,7 +67,7 @@ TForm1::TForm1(const std::wstring& source) {
       make_control(L"BUTTON", front::kAppendCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox1, front::kCheckBox1);
   Label2 = make_control(L"STATIC", front::kSinceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel2, front::kLabel2);
   Edit2 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit2, front::kEdit2);
-  ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L"RRRR-MM-DD"));
+  ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(engine::to_wide(front::kSinceHint).c_str()));
   Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
   Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
   Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
@@ -148,13 +148,9 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   if (display_->running()) return;  // one run at a time
-  const std::string source = engine::from_wide(text_of(Edit1));
-  const front::WindowRequest request = front::window_request(
-      ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED, engine::from_wide(text_of(Edit2)));
   const front::Message message =
-      request.refusal ? *request.refusal
-                      : front::outcome_message(
-                            engine::convert(source, *display_, engine::direction_for(source), request.options));
+      front::start_message(engine::from_wide(text_of(Edit1)), ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                           engine::from_wide(text_of(Edit2)), *display_);
   // Windows' message box has no details to open: they follow the text.
   show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
                    message.caption, message.error);
