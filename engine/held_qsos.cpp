@@ -3,6 +3,7 @@
 #include "engine/held_qsos.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/buffers.h"
@@ -58,26 +59,20 @@ constexpr std::uint64_t kSetBit = std::uint64_t{1} << 63;
 
 // The log's years have two digits, which compare as the nearest pair
 // whatever the clock says (99 and 00 are a year apart, as 26 and 27 are):
-// a minute is counted within a cycle of a hundred years, every fourth a leap
-// year (00 too), and two minutes are as far apart as they are around it.
-constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+// a minute is counted within a cycle of a hundred years, read as 2000 to
+// 2099 (every fourth a leap year, 00 too), and two minutes are as far apart
+// as they are around it.
 constexpr std::uint32_t kCycleMinutes = (100 * 365 + 25) * 24 * 60;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
 
 // The day of columns 1-8, "DD.MM.YY", counted from 01.01.00 within the
 // cycle; -1 for a text that is no real day of it.
 int cycle_day(std::string_view line) {
-  const std::string_view text = column_text(line, Field::QsoDate);
-  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return -1;
-  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
-    if (!is_digit(text[at])) return -1;
-  const int day = two_digits(text, 0), month = two_digits(text, 3), yy = two_digits(text, 6);
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = yy % 4 == 0;
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return -1;
-  return yy * 365 + (yy + 3) / 4 + kDaysBefore[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+  LogDay date;
+  if (!log_day(line, date) || !real_day(2000 + date.yy, date.month, date.day)) return -1;
+  using namespace std::chrono;
+  const sys_days day{year{2000 + date.yy} / month{static_cast<unsigned>(date.month)} /
+                     std::chrono::day{static_cast<unsigned>(date.day)}};
+  return static_cast<int>((day - sys_days{year{2000} / January / 1}).count());
 }
 
 // `text` with a-z made A-Z, into `out` (at least as long).

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/log_line.h"
 
+#include <chrono>
+
 #include "engine/frequency.h"
 #include "engine/log_layout.h"
 
@@ -10,7 +12,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
 
@@ -29,20 +30,27 @@ bool plain_number(std::string_view text) {
 }
 
 bool real_day(int year, int month, int day) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  return day <= kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
+}
+
+bool log_day(std::string_view line, LogDay& out) {
+  const std::string_view text = column_text(line, Field::QsoDate);
+  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return false;
+  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
+    if (!is_digit(text[at])) return false;
+  out = {two_digits(text, 0), two_digits(text, 3), two_digits(text, 6)};
+  return true;
 }
 
 std::uint32_t log_date(std::string_view line, int current_year) {
-  const std::string_view text = column_text(line, Field::QsoDate);
-  if (text.size() != 8 || text[2] != '.' || text[5] != '.') return 0;
-  for (const std::size_t at : {0, 1, 3, 4, 6, 7})
-    if (!is_digit(text[at])) return 0;
-  const int day = two_digits(text, 0), month = two_digits(text, 3), yy = two_digits(text, 6);
-  const int year = (yy <= current_year % 100 ? 2000 : 1900) + yy;
-  if (!real_day(year, month, day)) return 0;
-  return static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
+  LogDay date;
+  if (!log_day(line, date)) return 0;
+  const int year = (date.yy <= current_year % 100 ? 2000 : 1900) + date.yy;
+  if (!real_day(year, date.month, date.day)) return 0;
+  return static_cast<std::uint32_t>(year * 10000 + date.month * 100 + date.day);
 }
 
 int log_time(std::string_view line) {

@@ -11,8 +11,15 @@
 
 namespace engine {
 
-/// Whether year, month and day make a day of the calendar.
+/// Whether year, month and day make a day of the calendar (std::chrono's).
 bool real_day(int year, int month, int day);
+
+/// The three numbers of columns 1-8, "DD.MM.YY" (digits and points, whether
+/// or not they make a day): the century of YY is each reader's to pick.
+struct LogDay {
+  int day = 0, month = 0, yy = 0;
+};
+bool log_day(std::string_view line, LogDay& out);
 
 /// The day of columns 1-8, "DD.MM.YY" of a real day, as YYYYMMDD; 0 for any
 /// other text. A two-digit year up to `current_year`'s last two digits is of

@@ -132,6 +132,39 @@ std::string with_columns(std::string line, std::size_t offset, const std::string
   return line.replace(offset, text.size(), text);
 }
 
+// What "the same QSO" is, line against line, without files: the key of a
+// line and the table that holds it.
+TEST(HeldQsosTest, ALineHoldsAnotherOfTheSameKeyWithinTwoMinutes) {
+  const std::string line = line_of(qso("20240301", "1200", "14.200", "SP3ABC", "CW"));
+  const auto at = [&](const char* date, const char* time) {
+    return with_columns(with_columns(line, 0, date), 9, time);
+  };
+  const struct {
+    const char* name;
+    std::string held, line;
+    bool same;
+  } cases[] = {
+      {"the same line", line, line, true},
+      {"two minutes later", line, at("01.03.24", "1202"), true},
+      {"three minutes later", line, at("01.03.24", "1203"), false},
+      {"across 99 and 00", at("31.12.99", "2359"), at("01.01.00", "0001"), true},
+      {"across 00 and 99, the other way", at("01.01.00", "0000"), at("31.12.99", "2359"), true},
+      {"29.02.00 is a day", at("29.02.00", "2359"), at("01.03.00", "0000"), true},
+      {"29.02.01 is none: only the same columns", at("29.02.01", "1200"), at("29.02.01", "1201"), false},
+      {"the call in lower case", line, with_columns(line, 24, "sp3abc"), true},
+      {"the mode letter in lower case", line, with_columns(line, 36, "c"), true},
+      {"another mode letter", line, with_columns(line, 36, "S"), false},
+      {"a band's name for a frequency in it", line, with_columns(line, 14, "      20m"), true},
+      {"a band's name of another band", line, with_columns(line, 14, "      40M"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::HeldQsos table;
+    EXPECT_FALSE(table.hold(engine::key_of(c.held)));
+    EXPECT_EQ(table.hold(engine::key_of(c.line)), c.same);
+  }
+}
+
 // Lines typed into the log by hand in lower case hold the same QSOs as the
 // program's own.
 TEST(AppendTest, ACallModeOrBandTypedInLowerCaseHoldsTheSameQso) {
