@@ -17,6 +17,7 @@
 #include "engine/conversion.h"
 #include "engine/held_qsos.h"
 #include "engine/log_layout.h"
+#include "engine/line_builder.h"
 #include "engine/log_line.h"
 #include "front/failure.h"
 #include "front/outcome.h"
@@ -48,12 +49,19 @@ std::string call_of(int i) {
 }
 
 // The log line of a QSO record, as adif2lxt writes it.
-std::string line_of(const std::string& record) { return test_support::convert_adif(record).at(0); }
+// (Read once: the readings' agreement is the reader's tests' to check.)
+std::string line_of(const std::string& record) {
+  return engine::build_line(test_support::read_adif(record).records.at(0));
+}
 
 struct Appended {
   engine::Outcome outcome;
   std::string log;  // the log after the run
+  std::vector<std::string> names;  // what the folder holds after it, the lock file aside
 };
+
+// What a folder should hold after any run: the source and its log, nothing left behind.
+const std::vector<std::string> kSourceAndLog{"moj.adi", "moj.lxt"};
 
 Appended append(const std::string& earlier_log, const std::string& source, engine::Options options = {},
                 bool earlier = true) {
@@ -65,7 +73,7 @@ Appended append(const std::string& earlier_log, const std::string& source, engin
   Appended result;
   result.outcome = engine::convert(dir.file("moj.adi"), display, engine::Direction::ToLxt, options);
   result.log = read_file(dir.file("moj.lxt"));
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));  // nothing left behind
+  result.names = dir.listing();
   return result;
 }
 
@@ -117,6 +125,7 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
     SCOPED_TRACE(c.name);
     const std::string earlier = other + line_of(c.earlier) + "\r\n";
     const Appended appended = append(earlier, c.source);
+    EXPECT_EQ(appended.names, kSourceAndLog);
     if (c.held) {
       EXPECT_EQ(appended.outcome.status, Status::AllHeld) << test_support::shown(appended.outcome);
       EXPECT_EQ(appended.log, earlier);
@@ -185,6 +194,7 @@ TEST(AppendTest, ACallModeOrBandTypedInLowerCaseHoldsTheSameQso) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Appended appended = append(c.earlier + "\r\n", source);
+    EXPECT_EQ(appended.names, kSourceAndLog);
     EXPECT_EQ(appended.outcome.status, Status::AllHeld) << test_support::shown(appended.outcome);
     EXPECT_EQ(appended.log, c.earlier + "\r\n");
   }
@@ -212,6 +222,7 @@ TEST(AppendTest, TheEarlierLogStaysByteForByteAroundTheNewLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Appended appended = append(c.earlier, source);
+    EXPECT_EQ(appended.names, kSourceAndLog);
     EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
     EXPECT_EQ(appended.log, c.after);
   }
@@ -229,6 +240,8 @@ TEST(AppendTest, AQsoGivenTwiceGoesInOnceWithOrWithoutAnEarlierLog) {
   const std::string other = line_of(qso("20200101", "0000", "3.700", "ZZ9ZZZ")) + "\r\n";
   const Appended onto = append("LOG\r\n" + other, twice);
   EXPECT_EQ(onto.log, "LOG\r\n" + other + lines);
+  EXPECT_EQ(fresh.names, kSourceAndLog);
+  EXPECT_EQ(onto.names, kSourceAndLog);
 }
 
 // The source read again in another encoding (a Windows-1250 letter far on,
@@ -338,6 +351,7 @@ TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Appended appended = append(c.earlier, qso("20240302", "1200", "14.200", "SP9ABC"));
+    EXPECT_EQ(appended.names, kSourceAndLog);
     if (c.why.empty()) {
       EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
       continue;
