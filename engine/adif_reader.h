@@ -76,7 +76,11 @@ class AdifReader {
 
   struct Tag;
   enum class BufferStop { Record, Exhausted, General };
-  // Where read_all() takes the records the fast reading hands on.
+  // Where read_all() takes the records the fast reading hands on: a
+  // function reference made by hand (a pointer to the caller's callable and
+  // a plain function that calls it), not a std::function, which could
+  // allocate and would call through one more indirection in the reader's
+  // innermost loop.
   struct Sink {
     const void* context = nullptr;
     void (*take)(const void* context, const Record& record) = nullptr;

@@ -14,7 +14,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& path, std::size_t buffer_s
     : path_(path), capacity_(buffer_size) {
   std::string folder = folder_of(path);
   if (!platform::is_separator(folder.back()) && folder.size() != platform::drive_end(folder)) folder += '/';
-  start_ = folder + ".torvane-";
+  start_ = folder + std::string(platform::kTemporaryStart);
   platform::remove_leftovers(start_);  // of runs killed in the middle
   platform::FileHandle file = platform::kNoFile;
   if (const platform::ErrorCode error = platform::create_temporary(start_, temporary_.path, file); error != 0)

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/encoding.h"
 
+#include "engine/block16.h"
+
 #include <array>
 #include <cstring>
 

@@ -9,29 +9,8 @@
 #include <string>
 #include <string_view>
 
+
 namespace engine {
-
-/// The eight bytes at `p` as one word, the first byte lowest (the hosts we
-/// build for are little-endian).
-inline std::uint64_t load_word(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-/// The first `size` bytes at `p` (at most eight count; eight may be read) as
-/// one word, the bytes after them zero: equal to packed() of a text of that
-/// size and those bytes alone.
-inline std::uint64_t packed_prefix(const unsigned char* p, std::size_t size) {
-  return load_word(p) & (size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1);
-}
-
-/// Up to eight characters packed into a word as load_word() reads them.
-constexpr std::uint64_t packed(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size() && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return word;
-}
 
 /// One step of UTF-8 decoding at `p`, where `available` (at least 1) bytes
 /// can be read. A valid character gives its code and length. A malformed

@@ -157,54 +157,42 @@ char mode_letter(PaddedView mode) {
 
 unsigned char yes_or_blank(std::string_view value) { return !value.empty() && value[0] == 'Y' ? 'Y' : ' '; }
 
-template <Field F>
-struct At {
-  static constexpr Column column = column_of(F);
-  static unsigned char* in(Line line) { return line + column.offset; }
-  static constexpr std::size_t width = column.width;
-};
+// Each field's columns, from the log's layout.
+constexpr Column kDate = column_of(Field::QsoDate), kTime = column_of(Field::TimeOn), kFreq = column_of(Field::Freq),
+                 kCall = column_of(Field::Call), kMode = column_of(Field::Mode), kReceived = column_of(Field::RstRcvd),
+                 kSent = column_of(Field::RstSent), kName = column_of(Field::Name), kQth = column_of(Field::Qth),
+                 kGrid = column_of(Field::Gridsquare), kQslReceived = column_of(Field::QslRcvd),
+                 kQslSent = column_of(Field::QslSent);
 
 }  // namespace
 
 unsigned build_line(const Record& record, RoomyBytes out) {
   assert(out.size() >= kLineLength);
-  using Date = At<Field::QsoDate>;
-  using Time = At<Field::TimeOn>;
-  using Freq = At<Field::Freq>;
-  using Call = At<Field::Call>;
-  using Mode = At<Field::Mode>;
-  using Received = At<Field::RstRcvd>;
-  using Sent = At<Field::RstSent>;
-  using Name = At<Field::Name>;
-  using Qth = At<Field::Qth>;
-  using Grid = At<Field::Gridsquare>;
-  using QslReceived = At<Field::QslRcvd>;
-  using QslSent = At<Field::QslSent>;
   const Line line = reinterpret_cast<unsigned char*>(out.data());
   const Block16 blanks(reinterpret_cast<const unsigned char*>(kBlanks));  // 16 blanks and a NUL
   for (std::size_t at = 0; at < kLineLength; at += 16) blanks.store_first(16, line + at);
   // Left to right: see Line.
-  put_date(Date::in(line), record[Field::QsoDate]);
-  put_left(Time::in(line), record[Field::TimeOn], std::min(Time::width, record[Field::TimeOn].size()));
+  put_date(line + kDate.offset, record[Field::QsoDate]);
+  put_left(line + kTime.offset, record[Field::TimeOn], std::min(kTime.width, record[Field::TimeOn].size()));
   unsigned notes = record.notes;
-  put_frequency(Freq::in(line), Freq::width, record[Field::Freq], record[Field::Band], notes);
+  put_frequency(line + kFreq.offset, kFreq.width, record[Field::Freq], record[Field::Band], notes);
   const PaddedView call = record[Field::Call], name = record[Field::Name];
   const std::size_t call_word = short_word_size(call), name_word = short_word_size(name);
-  put_word(Call::in(line), Call::width, call, call_word);
-  *Mode::in(line) = static_cast<unsigned char>(mode_letter(record[Field::Mode]));
-  put_report(Received::in(line), Received::width, record[Field::RstRcvd]);
-  put_report(Sent::in(line), Sent::width, record[Field::RstSent]);
-  put_word(Name::in(line), Name::width, name, name_word);
-  put_left(Qth::in(line), record[Field::Qth], std::min(Qth::width, record[Field::Qth].size()));
-  put_word(Grid::in(line), Grid::width, record[Field::Gridsquare], short_word_size(record[Field::Gridsquare]));
-  *QslReceived::in(line) = yes_or_blank(record[Field::QslRcvd]);
-  *QslSent::in(line) = yes_or_blank(record[Field::QslSent]);
+  put_word(line + kCall.offset, kCall.width, call, call_word);
+  line[kMode.offset] = static_cast<unsigned char>(mode_letter(record[Field::Mode]));
+  put_report(line + kReceived.offset, kReceived.width, record[Field::RstRcvd]);
+  put_report(line + kSent.offset, kSent.width, record[Field::RstSent]);
+  put_word(line + kName.offset, kName.width, name, name_word);
+  put_left(line + kQth.offset, record[Field::Qth], std::min(kQth.width, record[Field::Qth].size()));
+  put_word(line + kGrid.offset, kGrid.width, record[Field::Gridsquare], short_word_size(record[Field::Gridsquare]));
+  line[kQslReceived.offset] = yes_or_blank(record[Field::QslRcvd]);
+  line[kQslSent.offset] = yes_or_blank(record[Field::QslSent]);
   // What the columns could not hold (the values are in the log's code page).
   if (call.empty()) notes |= kNoCall;
   if (record[Field::QsoDate].empty()) notes |= kNoDate;
   // (Up to 16 bytes, short_word_size() is the first word's size.)
-  if (call.size() > Call::width || call_word < call.size()) notes |= kShortenedCall;
-  if (name.size() > Name::width || name_word < name.size() || record[Field::Qth].size() > Qth::width)
+  if (call.size() > kCall.width || call_word < call.size()) notes |= kShortenedCall;
+  if (name.size() > kName.width || name_word < name.size() || record[Field::Qth].size() > kQth.width)
     notes |= kShortenedNameOrQth;
   return notes;
 }

@@ -143,6 +143,13 @@ ErrorCode open_source(const std::string& path, OpenedSource& out);
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error);
 
+/// A temporary file's name: the output's folder, kTemporaryStart, then
+/// kTemporarySuffix characters of kTemporaryLetters (".torvane-" and six).
+inline constexpr std::string_view kTemporaryStart = ".torvane-";
+inline constexpr std::size_t kTemporarySuffix = 6;
+inline constexpr std::string_view kTemporaryLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 /// Creates the temporary file of an output in the folder that `start` holds,
 /// opened for writing, that no other program has open, with the usual
 /// permissions of a new file. Where the system can (Linux's O_TMPFILE) it has

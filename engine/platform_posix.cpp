@@ -218,7 +218,7 @@ ErrorCode create_temporary(const std::string& start, std::string& path, FileHand
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return errno;
   }
 #endif
-  std::string name = start + "XXXXXX";
+  std::string name = start + std::string(kTemporarySuffix, 'X');  // as mkostemp() wants them
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   if (const ErrorCode error = ::fchmod(fd, usual_file_mode()) != 0 ? errno : hold(fd); error != 0) {
@@ -234,11 +234,10 @@ ErrorCode create_temporary(const std::string& start, std::string& path, FileHand
 ErrorCode name_temporary(const std::string& start, FileHandle file, std::string& path) {
   if (!path.empty()) return 0;
   const std::string handle = "/proc/self/fd/" + std::to_string(static_cast<int>(file));
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
     std::string name = start;
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i) name += kTemporaryLetters[random() % kTemporaryLetters.size()];
     // Linked exclusively: a name another file has is not taken.
     if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       path = name;
@@ -256,7 +255,7 @@ void remove_leftovers(const std::string& start) noexcept {
   const int folder_fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) continue;
     const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat status;

@@ -61,13 +61,12 @@ std::string random_suffix() {
   ::QueryPerformanceCounter(&now);
   std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^
                     (static_cast<std::uint64_t>(::InterlockedIncrement(&counter)) * 0x9E3779B97F4A7C15ULL);
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string suffix;
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < kTemporarySuffix; ++i) {
     x ^= x >> 33;
     x *= 0xFF51AFD7ED558CCDULL;
     x ^= x >> 33;
-    suffix += kLetters[x % (sizeof kLetters - 1)];
+    suffix += kTemporaryLetters[x % kTemporaryLetters.size()];
   }
   return suffix;
 }
@@ -278,7 +277,7 @@ void remove_leftovers(const std::string& start) noexcept {
   WIN32_FIND_DATAW found;
   const HANDLE search = ::FindFirstFileW(system_path(start + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
-  const std::size_t length = to_wide(start.substr(name == std::string::npos ? 0 : name + 1)).size() + 6;
+  const std::size_t length = to_wide(start.substr(name == std::string::npos ? 0 : name + 1)).size() + kTemporarySuffix;
   do {
     // A run that is writing one has it open without sharing: it cannot be removed.
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && std::wcslen(found.cFileName) == length)

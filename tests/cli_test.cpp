@@ -119,7 +119,7 @@ TEST(CliTest, SourceWithoutQsoKeepsTheEarlierLog) {
 }
 
 #ifndef _WIN32
-// (On Windows, a small disk gives the full one: see failure_test.)
+// (On Windows, a small disk gives the full one: see cli_failure_test.)
 TEST(CliTest, FullDiskIsAFailureAndKeepsTheEarlierLog) {
   TempDir dir;
   const std::string big = test_support::repeated("<CALL:5>Q1XYZ<EOR>\n", 380000);

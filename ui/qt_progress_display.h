@@ -10,18 +10,9 @@
 
 #include "front/scaled_progress_display.h"
 #include "ui/Unit2.h"
+#include "ui/qt_text.h"
 
 namespace ui {
-
-/// The byte path the engine opens for a path typed or chosen in a window.
-std::string path_bytes(const QString& path);
-/// An engine text (UTF-8) for a window.
-QString window_text(const std::string& text);
-
-/// Shows a modal box with one OK button: the windows' message box; its
-/// details, when there are any, a click away.
-void show_message_box(QWidget* parent, const QString& text, const QString& caption, bool error,
-                      const QString& details = {});
 
 /// A conversion run's display in the windows. While the progress window
 /// is shown no click, key or close request reaches any window: they are
