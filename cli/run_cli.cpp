@@ -16,128 +16,60 @@
 namespace cli {
 namespace {
 
-void report_error(std::ostream& err, const std::string& text) { err << "Błąd: " << text << '\n' << std::flush; }
+void report_error(std::ostream& err, const std::string& text) {
+  err << front::kErrorPrefix << text << '\n' << std::flush;
+}
 
 }  // namespace
 
-const Program kAdif2lxt{
-    "adif2lxt", "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...",
-    "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
-    "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
-    "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
-    "Po każdym pliku wypisuje liczbę zapisanych QSO; błędy trafiają na standardowe\n"
-    "wyjście błędów, a za nimi wiersze \"Uwaga:\" o QSO, które log może mieć błędne\n"
-    "(bez znaku, bez daty, ze skróconym znakiem, imieniem lub QTH, z częstotliwością\n"
-    "zamienioną z kHz lub Hz, z poprawioną długością danych, ze znakami \"?\").\n"
-    "Z opcją -a (--append) log nie jest zastępowany: dostaje na końcu tylko te QSO,\n"
-    "których jeszcze nie ma (ten sam wiersz albo ten sam znak, pasmo i emisja\n"
-    "w czasie różniącym się najwyżej o 2 minuty), a bez nowych QSO zostaje bez zmian.\n",
-    engine::Direction::ToLxt, true};
-
-const Program kLxt2adif{
-    "lxt2adif", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...",
-    "Zamienia każdy podany log programu Brantel (.lxt) na plik ADIF, który przyjmą\n"
-    "LoTW, eQSL, QRZ i inne programy, i zapisuje go obok logu: ostatnie rozszerzenie\n"
-    "nazwy zastąpione przez \"_lxt.adi\" (moj.lxt daje moj_lxt.adi). Istniejący plik\n"
-    "o tej nazwie zostaje zastąpiony. Po każdym pliku wypisuje liczbę zapisanych QSO;\n"
-    "błędy trafiają na standardowe wyjście błędów, a za nimi wiersze \"Uwaga:\" o\n"
-    "pominiętych wierszach i o QSO, które ADIF zapisuje inaczej niż log (bez daty,\n"
-    "bez znaku, emisja S jako SSB lub emisja cyfrowa, wartość w polu APP_TORVANE_...,\n"
-    "znaki \"?\").\n",
-    engine::Direction::ToAdif, false};
+const Program kAdif2lxt{front::kAdif2lxtText, engine::Direction::ToLxt};
+const Program kLxt2adif{front::kLxt2adifText, engine::Direction::ToAdif};
 
 int run_cli(const Program& program, const std::vector<std::string>& arguments, std::ostream& out,
             std::ostream& err) {
-  const std::string name = program.name;
+  const front::ConverterText& text = program.text;
+  const std::string hint = front::help_hint(text.name);
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
-  bool options = true;
   bool quiet = false;
   engine::Options run_options;
-  // The options given so far, by their long names: each may be given once.
-  std::vector<std::string> given;
-  const auto twice = [&](const std::string& option, const std::string& argument) {
-    if (std::find(given.begin(), given.end(), option) == given.end()) {
-      given.push_back(option);
-      return false;
+  // In the arguments' order: the first usage error ends the call, as --help
+  // and --version do.
+  for (const front::Argument& argument : front::read_arguments(arguments, front::converter_options(text), true)) {
+    if (argument.kind == front::Argument::Kind::File) {
+      files.push_back(argument.given);
+      continue;
     }
-    report_error(err, "Opcja " + front::quoted(argument) + " została podana dwa razy. Opis: " + name + " --help");
-    return true;
-  };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options && (argument == "--since" || argument == "--until" || argument.starts_with("--since=") ||
-                    argument.starts_with("--until="))) {
-      const bool since = argument.starts_with("--since");
-      const std::string option = since ? "--since" : "--until";
-      std::string value;
-      bool has_value = true;
-      if (argument.size() > 7) {
-        value = argument.substr(8);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        has_value = false;
-      }
-      // A value that is another option ("--since --until DATE") is no date.
-      if (!has_value || (value.size() > 1 && value[0] == '-')) {
-        report_error(err, "Opcja " + front::quoted(option) + " wymaga daty RRRR-MM-DD. Opis: " + name + " --help");
-        return kUsage;
-      }
-      if (twice(option, argument)) return kUsage;
-      const std::uint32_t date = engine::iso_date(value);
-      if (date == 0) {
-        report_error(err, front::bad_date_text(value) + " Opis: " + name + " --help");
-        return kUsage;
-      }
-      (since ? run_options.since : run_options.until) = date;
-    } else if (options && program.appends && (argument == "--append" || argument == "-a")) {
-      if (twice("--append", argument)) return kUsage;
-      run_options.append = true;
-    } else if (options && argument == "--") {
-      options = false;
-    } else if (options && argument == "--help") {
-      out << program.usage << "\n\n"
-          << program.help
-          << "\n"
-             "Opcje:\n"
-             "  --help      wypisuje ten opis\n"
-             "  --version   wypisuje wersję programu\n"
-             "  -q, --quiet pomija wiersze \"Uwaga:\"\n"
-          << (program.appends ? "  -a, --append\n"
-                                "              dopisuje do logu tylko nowe QSO\n"
-                              : "")
-          << "  --since RRRR-MM-DD\n"
-             "              tylko QSO od tego dnia (włącznie; według daty w wierszu logu)\n"
-             "  --until RRRR-MM-DD\n"
-             "              tylko QSO do tego dnia (włącznie)\n"
-             "  --          kończy opcje (dla plików o nazwach zaczynających się od \"-\")\n"
-             "\n"
-             "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"
-             "2, gdy wywołanie jest błędne.\n";
-      return kConverted;
-    } else if (options && argument == "--version") {
-      out << front::kVersionText << '\n';
-      return kConverted;
-    } else if (options && (argument == "--quiet" || argument == "-q")) {
-      if (twice("--quiet", argument)) return kUsage;
-      quiet = true;
-    } else if (options && argument.size() > 1 && argument[0] == '-') {
-      report_error(err, "Nieznana opcja " + front::quoted(argument) + ". Opis: " + name + " --help");
+    if (argument.kind == front::Argument::Kind::Error) {
+      report_error(err, argument.message + "." + hint);
       return kUsage;
-    } else {
-      files.push_back(argument);
+    }
+    switch (front::converter_option(text, argument.option)) {
+      case front::kSince:
+      case front::kUntil: {
+        const std::uint32_t date = engine::iso_date(argument.value);
+        if (date == 0) {
+          report_error(err, front::bad_date_text(argument.value) + hint);
+          return kUsage;
+        }
+        (front::converter_option(text, argument.option) == front::kSince ? run_options.since : run_options.until) =
+            date;
+        break;
+      }
+      case front::kAppend: run_options.append = true; break;
+      case front::kQuiet: quiet = true; break;
+      case front::kHelp: out << front::converter_help(text); return kConverted;
+      case front::kVersion: out << front::kVersionText << '\n'; return kConverted;
     }
   }
   if (run_options.since != 0 && run_options.until != 0 && run_options.since > run_options.until) {
-    report_error(err, "Data --since jest późniejsza niż data --until. Opis: " + name + " --help");
+    report_error(err, front::kRangeOrderText + hint);
     return kUsage;
   }
   if (files.empty()) {
-    err << program.usage << "\nOpis: " << name << " --help\n";
+    err << text.usage << '\n' << hint.substr(1) << '\n';
     return kUsage;
   }
-
   int status = kConverted;
   for (const std::string& file : files) {
     try {
@@ -151,7 +83,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       }
       if (!quiet)
         for (const std::string& line : front::report_lines(outcome))
-          err << "Uwaga: " << front::quoted(file) << ": " << line << '\n' << std::flush;
+          err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
     } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
       report_error(err, front::failure_text(e));
       status = kFailed;

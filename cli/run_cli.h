@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/conversion.h"
+#include "front/converter_texts.h"
 
 namespace cli {
 
@@ -15,14 +16,11 @@ namespace cli {
 enum ExitStatus : int { kConverted = 0, kFailed = 1, kUsage = 2 };
 
 /// A command-line converter: its name, its help and the way it converts.
+/// A converter: its texts and options (front/'s), and which way it converts.
 struct Program {
-  const char* name;
-  const char* usage;  ///< the usage line, without its line end
-  const char* help;   ///< the rest of --help after the usage line
+  const front::ConverterText& text;
   engine::Direction direction;
-  bool appends;  ///< takes --append
 };
-/// adif2lxt: ADIF files into logs.
 extern const Program kAdif2lxt;
 /// lxt2adif: logs back into ADIF files.
 extern const Program kLxt2adif;

@@ -25,30 +25,6 @@
 
 namespace engine {
 
-namespace {
-
-// Where the file name in `path` begins, points at its very start passed over:
-// they do not begin an extension.
-std::size_t name_after_points(const std::string& path) {
-  std::size_t name = file_name_start(path);
-  while (name < path.size() && path[name] == '.') ++name;
-  return name;
-}
-
-}  // namespace
-
-std::string output_name_for(const std::string& source_path) {
-  const std::size_t point = source_path.find('.', name_after_points(source_path));
-  return source_path.substr(0, point) + ".lxt";
-}
-
-std::string adif_name_for(const std::string& source_path) {
-  const std::size_t point = source_path.rfind('.');
-  return source_path.substr(0, point != std::string::npos && point >= name_after_points(source_path) ? point
-                                                                                                     : source_path.size()) +
-         "_lxt.adi";
-}
-
 Direction direction_for(const std::string& source_path) {
   const std::size_t name = file_name_start(source_path);
   if (source_path.size() < name + 4) return Direction::ToLxt;

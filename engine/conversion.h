@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/file_paths.h"  // the names of a run's files
 #include "engine/io_error.h"
 #include "engine/report.h"
 
@@ -88,16 +89,6 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
 /// The way the windows convert a source: back into ADIF for a name that ends
 /// in ".lxt" (any case), into a log otherwise.
 Direction direction_for(const std::string& source_path);
-
-/// The log's name: the source path up to the first point of its file name
-/// (points at its very start do not count), followed by ".lxt".
-std::string output_name_for(const std::string& source_path);
-
-/// The ADIF file's name for a log: the source path with its last extension
-/// (from the last point of its file name; a point at its very start does not
-/// count) replaced by "_lxt.adi". So it never is the ADIF that the log was
-/// made from, nor, converted forward again, that log.
-std::string adif_name_for(const std::string& source_path);
 
 }  // namespace engine
 

@@ -25,6 +25,9 @@ inline constexpr const char* kInfoBoxCaption = "Informacja o programie " TORVANE
 
 inline constexpr const char* kVersionText = "Wersja " TORVANE_VERSION;
 inline constexpr const char* kErrorCaption = "Błąd";
+/// What leads every error on the console, and every line of the report.
+inline constexpr const char* kErrorPrefix = "Błąd: ";
+inline constexpr const char* kNotePrefix = "Uwaga: ";
 inline constexpr const char* kDoneCaption = "Konwersja zakończona";
 /// The caption of the window program's answers to --help and --version on
 /// Windows, where it has no console.

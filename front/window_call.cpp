@@ -2,9 +2,11 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/window_call.h"
 
-#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string_view>
 
+#include "front/arguments.h"
 #include "front/failure.h"
 #include "front/texts.h"
 
@@ -12,54 +14,58 @@ namespace front {
 
 namespace {
 
-// The options every Qt program takes (Qt reads them itself), with "-" or
-// "--": those followed by a value, and those alone.
-constexpr std::string_view kQtOptionsWithValue[] = {
-    "-display", "-geometry", "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
-    "-qwindowicon", "-qwindowtitle", "-session", "-style", "-stylesheet"};
-constexpr std::string_view kQtFlags[] = {"-dograb", "-nograb", "-reverse", "-sync", "-widgetcount"};
-
-template <std::size_t N>
-bool among(std::string_view option, const std::string_view (&options)[N]) {
-  return std::find(std::begin(options), std::end(options), option) != std::end(options);
-}
+// The window program's own options, then the options of every Qt program
+// (Qt reads them itself), with "-" or "--": those followed by a value, those
+// alone, and one whose value comes after "=".
+constexpr std::string_view kValue = "wartości";
+constexpr Option kWindowOptions[] = {
+    {"--help", "", {}},
+    {"--version", "", {}},
+    {"-display", "", kValue, false, true},
+    {"-geometry", "", kValue, false, true},
+    {"-platform", "", kValue, false, true},
+    {"-platformpluginpath", "", kValue, false, true},
+    {"-platformtheme", "", kValue, false, true},
+    {"-plugin", "", kValue, false, true},
+    {"-qwindowgeometry", "", kValue, false, true},
+    {"-qwindowicon", "", kValue, false, true},
+    {"-qwindowtitle", "", kValue, false, true},
+    {"-session", "", kValue, false, true},
+    {"-style", "", kValue, false, true},
+    {"-stylesheet", "", kValue, false, true},
+    {"-dograb", "", {}},
+    {"-nograb", "", {}},
+    {"-reverse", "", {}},
+    {"-sync", "", {}},
+    {"-widgetcount", "", {}},
+    {"-qmljsdebugger", "", kValue, true, true},
+};
+constexpr std::size_t kHelpOption = 0, kVersionOption = 1, kOwnOptions = 2;
 
 }  // namespace
 
 WindowCall read_window_call(const std::vector<std::string>& arguments, bool qt_options) {
-  WindowCall call;
+  const std::span<const Option> table =
+      std::span<const Option>(kWindowOptions).first(qt_options ? std::size(kWindowOptions) : kOwnOptions);
   std::vector<std::string> files;
-  bool options = true;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    std::string_view option = argument;
-    if (option.starts_with("--")) option.remove_prefix(1);
-    const std::string_view name = option.substr(0, option.find('='));
-    if (options && argument == "--") {
-      options = false;
-    } else if (options && (argument == "--help" || argument == "--version")) {
-      return {argument == "--help" ? WindowCall::Action::Help : WindowCall::Action::Version, {}, {}};
-    } else if (options && qt_options && among(option, kQtOptionsWithValue)) {
-      if (++i == arguments.size() && call.message.empty())
-        call.message = "Opcja " + quoted(argument) + " wymaga wartości";
-    } else if (options && qt_options && (among(option, kQtFlags) || (name != option && among(name, kQtOptionsWithValue)) ||
-                           name == "-qmljsdebugger")) {
-      // Qt's own, for Qt to read
-    } else if (options && argument.size() > 1 && argument[0] == '-') {
-      if (call.message.empty()) call.message = "Nieznana opcja " + quoted(argument);
-    } else {
-      files.push_back(argument);
+  std::string error;
+  for (const Argument& argument : read_arguments(arguments, table, false)) {
+    switch (argument.kind) {
+      case Argument::Kind::File: files.push_back(argument.given); break;
+      case Argument::Kind::Error:
+        if (error.empty()) error = argument.message;
+        break;
+      case Argument::Kind::Option:
+        // --help or --version anywhere before "--" wins over everything else.
+        if (argument.option == kHelpOption) return {WindowCall::Action::Help, {}, {}};
+        if (argument.option == kVersionOption) return {WindowCall::Action::Version, {}, {}};
+        break;  // Qt's own, for Qt to read
     }
   }
-  if (call.message.empty() && files.size() > 1)
-    call.message = "Okno otwiera jeden plik naraz (podano " + std::to_string(files.size()) +
-                   "); wiele plików zamienia adif2lxt";
-  if (!call.message.empty()) {
-    call.action = WindowCall::Action::Usage;
-  } else if (!files.empty()) {
-    call.file = files.front();
-  }
-  return call;
+  if (error.empty() && files.size() > 1)
+    error = "Okno otwiera jeden plik naraz (podano " + std::to_string(files.size()) + "); wiele plików zamienia adif2lxt";
+  if (!error.empty()) return {WindowCall::Action::Usage, {}, error};
+  return {WindowCall::Action::Open, files.empty() ? std::string() : files.front(), {}};
 }
 
 namespace {
@@ -92,14 +98,14 @@ std::optional<WindowAnswer> answer_window_call(const WindowCall& call) {
     case WindowCall::Action::Usage:
       break;
   }
-  return WindowAnswer{call.message + ". Opis: torvane --help", kErrorCaption, true, 2};
+  return WindowAnswer{call.message + "." + help_hint("torvane"), kErrorCaption, true, 2};
 }
 
 std::optional<int> answer_on_console(const WindowCall& call, std::ostream& out, std::ostream& err) {
   const std::optional<WindowAnswer> answer = answer_window_call(call);
   if (!answer) return std::nullopt;
   if (answer->error)
-    err << "Błąd: " << answer->text << '\n' << std::flush;
+    err << kErrorPrefix << answer->text << '\n' << std::flush;
   else
     out << answer->text << '\n' << std::flush;
   return answer->status;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/version.h"
+#include "front/arguments.h"
 #include "front/window_request.h"
 #include "tests/test_support.h"
 
@@ -154,6 +155,44 @@ TEST(WindowRequestTest, StartConvertsOrRefuses) {
   EXPECT_EQ(display.calls.front(), "create");
   const front::Message none = front::start_message("", true, "", display);
   EXPECT_EQ(none.text, "Brak pliku źródłowego!");
+}
+
+// The one argument reader, on a small table: what each argument is, in order.
+TEST(ArgumentsTest, ReadsOptionsValuesAndFilesInOrder) {
+  constexpr front::Option table[] = {{"--since", "", "daty"},
+                                     {"--append", "-a", {}},
+                                     {"-platform", "", "wartości", false, true},
+                                     {"-debug", "", "wartości", true, true}};
+  const struct {
+    std::vector<std::string> arguments;
+    std::string read;  // each argument: O<option>=value, F name, E message; "|" between them
+  } cases[] = {
+      {{"moj.adi", "-"}, "F moj.adi|F -"},
+      {{"--since", "2024-01-01", "--since=2024-02-01"}, "O0=2024-01-01|E Opcja \"--since=2024-02-01\" została podana dwa razy"},
+      {{"--since", "--append", "f"}, "E Opcja \"--since\" wymaga daty|F f"},
+      {{"--since=-1"}, "E Opcja \"--since\" wymaga daty"},
+      {{"--since"}, "E Opcja \"--since\" wymaga daty"},
+      {{"-a", "--append"}, "O1=|E Opcja \"--append\" została podana dwa razy"},
+      {{"--", "-a", "--"}, "F -a|F --"},
+      {{"-x", "-since", "--append=1"}, "E Nieznana opcja \"-x\"|E Nieznana opcja \"-since\"|E Nieznana opcja \"--append=1\""},
+      {{"--platform", "-x", "-debug=port"}, "O2=-x|O3=port"},
+      {{"-debug", "-platform=y"}, "O3=|O2=y"},
+      {{"-platformx"}, "E Nieznana opcja \"-platformx\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    std::string read;
+    for (const front::Argument& argument : front::read_arguments(c.arguments, table, true)) {
+      if (!read.empty()) read += "|";
+      switch (argument.kind) {
+        case front::Argument::Kind::Option: read += "O" + std::to_string(argument.option) + "=" + argument.value; break;
+        case front::Argument::Kind::File: read += "F " + argument.given; break;
+        case front::Argument::Kind::Error: read += "E " + argument.message; break;
+      }
+    }
+    EXPECT_EQ(read, c.read);
+  }
+  EXPECT_EQ(front::help_hint("adif2lxt"), " Opis: adif2lxt --help");
 }
 
 }  // namespace

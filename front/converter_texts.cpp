@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#include "front/converter_texts.h"
+
+#include <iterator>
+
+namespace front {
+
+const ConverterText kAdif2lxtText{
+    "adif2lxt", "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...",
+    "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
+    "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
+    "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
+    "Po każdym pliku wypisuje liczbę zapisanych QSO; błędy trafiają na standardowe\n"
+    "wyjście błędów, a za nimi wiersze \"Uwaga:\" o QSO, które log może mieć błędne\n"
+    "(bez znaku, bez daty, ze skróconym znakiem, imieniem lub QTH, z częstotliwością\n"
+    "zamienioną z kHz lub Hz, z poprawioną długością danych, ze znakami \"?\").\n"
+    "Z opcją -a (--append) log nie jest zastępowany: dostaje na końcu tylko te QSO,\n"
+    "których jeszcze nie ma (ten sam wiersz albo ten sam znak, pasmo i emisja\n"
+    "w czasie różniącym się najwyżej o 2 minuty), a bez nowych QSO zostaje bez zmian.\n",
+    true};
+
+const ConverterText kLxt2adifText{
+    "lxt2adif", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...",
+    "Zamienia każdy podany log programu Brantel (.lxt) na plik ADIF, który przyjmą\n"
+    "LoTW, eQSL, QRZ i inne programy, i zapisuje go obok logu: ostatnie rozszerzenie\n"
+    "nazwy zastąpione przez \"_lxt.adi\" (moj.lxt daje moj_lxt.adi). Istniejący plik\n"
+    "o tej nazwie zostaje zastąpiony. Po każdym pliku wypisuje liczbę zapisanych QSO;\n"
+    "błędy trafiają na standardowe wyjście błędów, a za nimi wiersze \"Uwaga:\" o\n"
+    "pominiętych wierszach i o QSO, które ADIF zapisuje inaczej niż log (bez daty,\n"
+    "bez znaku, emisja S jako SSB lub emisja cyfrowa, wartość w polu APP_TORVANE_...,\n"
+    "znaki \"?\").\n",
+    false};
+
+namespace {
+
+constexpr std::string_view kDate = "daty RRRR-MM-DD";
+// In ConverterOption's order.
+constexpr Option kAppending[] = {{"--since", "", kDate}, {"--until", "", kDate}, {"--append", "-a", {}},
+                                 {"--quiet", "-q", {}},  {"--help", "", {}},     {"--version", "", {}}};
+constexpr Option kNotAppending[] = {{"--since", "", kDate}, {"--until", "", kDate}, {"--quiet", "-q", {}},
+                                    {"--help", "", {}},     {"--version", "", {}}};
+static_assert(std::size(kAppending) == kVersion + 1 && std::size(kNotAppending) == kVersion);
+
+}  // namespace
+
+std::span<const Option> converter_options(const ConverterText& converter) {
+  if (converter.appends) return kAppending;
+  return kNotAppending;
+}
+
+ConverterOption converter_option(const ConverterText& converter, std::size_t index) {
+  if (converter.appends || index < kAppend) return static_cast<ConverterOption>(index);
+  return static_cast<ConverterOption>(index + 1);
+}
+
+std::string converter_help(const ConverterText& converter) {
+  return std::string(converter.usage) + "\n\n" + converter.description +
+         "\n"
+         "Opcje:\n"
+         "  --help      wypisuje ten opis\n"
+         "  --version   wypisuje wersję programu\n"
+         "  -q, --quiet pomija wiersze \"Uwaga:\"\n" +
+         (converter.appends ? "  -a, --append\n"
+                              "              dopisuje do logu tylko nowe QSO\n"
+                            : "") +
+         "  --since RRRR-MM-DD\n"
+         "              tylko QSO od tego dnia (włącznie; według daty w wierszu logu)\n"
+         "  --until RRRR-MM-DD\n"
+         "              tylko QSO do tego dnia (włącznie)\n"
+         "  --          kończy opcje (dla plików o nazwach zaczynających się od \"-\")\n"
+         "\n"
+         "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"
+         "2, gdy wywołanie jest błędne.\n";
+}
+
+}  // namespace front
