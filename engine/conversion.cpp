@@ -139,7 +139,7 @@ class EarlierLog {
   std::optional<Outcome::NotALog> read() {
     held_.clear();
     lines_ = 0;
-    LxtReader reader(input_);
+    LxtReader reader(input_, /*looks_at_content=*/true);
     LogLine line;
     bool layout = false, other = false, dated = false, marks = false;
     while (reader.next(line)) {

@@ -19,6 +19,8 @@ constexpr std::int64_t kLeeway = 2;
 
 // A table is filled to at most 7/10 of its slots.
 constexpr std::size_t kFillTenths = 7;
+// Whether a table of `slots` is too full to hold `lines`.
+constexpr bool too_full(std::size_t lines, std::size_t slots) { return lines * 10 > slots * kFillTenths; }
 
 constexpr std::uint64_t mixed(std::uint64_t x) {  // splitmix64's finalizer
   x ^= x >> 30;
@@ -147,7 +149,7 @@ bool dated_qso_line(std::string_view line) {
 }
 
 void HeldQsos::make_room(std::size_t more) {
-  if ((used_ + more) * 10 > slots_ * kFillTenths) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  if (too_full(used_ + more, slots_)) grow(slots_ == 0 ? 1024 : slots_ * 2);
 }
 
 void HeldQsos::ask_for(const Key& key) const {
@@ -181,7 +183,7 @@ bool HeldQsos::hold(const Key& key) {
 }
 
 void HeldQsos::add_soon(std::string_view line) {
-  if ((used_ + soon_count_ + 1) * 10 > slots_ * kFillTenths) {
+  if (too_full(used_ + soon_count_ + 1, slots_)) {
     flush();
     make_room(1);
   }

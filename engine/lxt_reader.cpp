@@ -72,8 +72,23 @@ bool LxtReader::next(LogLine& line) {
     std::size_t i = 0;
     while (i < chunk.size) {
       const Block16 bytes(data + i);
+      if (!looks_at_content_) {
+        // (An end among the bytes past the chunk means nothing: `i` is held to
+        // the chunk below.)
+        if (const unsigned ends = bytes.where('\n') | bytes.where('\r'); ends != 0) {
+          i += lowest_bit(ends);
+          break;
+        }
+        i += 16;
+        continue;
+      }
       const unsigned in_chunk = chunk.size - i >= 16 ? 0xFFFF : Block16::first(chunk.size - i);
       const unsigned ends = (bytes.where('\n') | bytes.where('\r')) & in_chunk;
+      // Mostly sixteen bytes of text: no line end, no control byte, no mark.
+      if (((bytes.between(0, 0x1F) | bytes.where('<')) & in_chunk) == 0) {
+        i += 16;
+        continue;
+      }
       const unsigned inside = ends != 0 ? in_chunk & Block16::first(lowest_bit(ends)) : in_chunk;
       if ((bytes.between(0, 0x1F) & ~(bytes.where('\t') | bytes.where('\f')) & inside) != 0) line.control = true;
       for (unsigned left = bytes.where('<') & inside; left != 0; left &= left - 1) {

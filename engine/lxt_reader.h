@@ -22,9 +22,10 @@ struct LogLine {
   };
   Kind kind = Kind::Blank;
   std::uint64_t number = 0;  ///< its line in the log, from 1
-  /// A byte below 0x20 other than Tab and Form Feed stands in it (its end aside).
+  /// A byte below 0x20 other than Tab and Form Feed stands in it (its end
+  /// aside); found only by a reader that looks at the content.
   bool control = false;
-  /// An ADIF mark, "<EOR>" or "<EOH>" of any case, stands in it.
+  /// An ADIF mark, "<EOR>" or "<EOH>" of any case, stands in it (the same).
   bool adif_mark = false;
   /// Its first kLineLength bytes, spaces where it is shorter.
   char columns[kLineLength];
@@ -47,7 +48,10 @@ bool utf8_columns(std::string_view columns, bool& high);
 /// bytes. However long a line, only its first kLineLength bytes are kept.
 class LxtReader {
  public:
-  explicit LxtReader(InputFile& input) : input_(input) {}
+  /// With `looks_at_content`, each line's `control` and `adif_mark` are
+  /// found too (what tells a log from other files); otherwise they stay false.
+  explicit LxtReader(InputFile& input, bool looks_at_content = false)
+      : input_(input), looks_at_content_(looks_at_content) {}
   /// Reads from `position`, the start of line `number` + 1.
   LxtReader(InputFile& input, std::uint64_t position, std::uint64_t number)
       : input_(input), position_(position), number_(number) {}
@@ -60,6 +64,7 @@ class LxtReader {
 
  private:
   InputFile& input_;
+  bool looks_at_content_ = false;
   std::uint64_t position_ = 0;
   std::uint64_t number_ = 0;
 };
