@@ -185,9 +185,21 @@ TEST(ArgumentsTest, ReadsOptionsValuesAndFilesInOrder) {
     for (const front::Argument& argument : front::read_arguments(c.arguments, table, true)) {
       if (!read.empty()) read += "|";
       switch (argument.kind) {
-        case front::Argument::Kind::Option: read += "O" + std::to_string(argument.option) + "=" + argument.value; break;
-        case front::Argument::Kind::File: read += "F " + argument.given; break;
-        case front::Argument::Kind::Error: read += "E " + argument.message; break;
+        // (Appended piece by piece: GCC 12 warns, wrongly, of a short literal + std::string at -O2.)
+        case front::Argument::Kind::Option:
+          read += 'O';
+          read += std::to_string(argument.option);
+          read += '=';
+          read += argument.value;
+          break;
+        case front::Argument::Kind::File:
+          read += "F ";
+          read += argument.given;
+          break;
+        case front::Argument::Kind::Error:
+          read += "E ";
+          read += argument.message;
+          break;
       }
     }
     EXPECT_EQ(read, c.read);
