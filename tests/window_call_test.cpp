@@ -207,4 +207,39 @@ TEST(ArgumentsTest, ReadsOptionsValuesAndFilesInOrder) {
   EXPECT_EQ(front::help_hint("adif2lxt"), " Opis: adif2lxt --help");
 }
 
+// Where the open dialog starts: the folder of the path in Edit1 where it is
+// one; with Edit1 empty, WSJT-X's log folder, else JTDX's, under the data folder.
+TEST(WindowRequestTest, TheDialogStartsWhereTheSourceLiesOrInWsjtxsFolder) {
+  test_support::TempDir dir;
+  test_support::make_directory(dir.file("logi"));
+  test_support::make_directory(dir.file("dane"));
+  test_support::make_directory(dir.file("dane/JTDX"));
+  test_support::make_directory(dir.file("oba"));
+  test_support::make_directory(dir.file("oba/WSJT-X"));
+  test_support::make_directory(dir.file("oba/JTDX"));
+  const struct {
+    std::string edit1, data, folder;
+  } cases[] = {
+      {dir.file("logi/moj.adi"), dir.file("oba"), dir.file("logi/")},
+      {dir.file("brak/moj.adi"), dir.file("oba"), ""},
+      {"moj.adi", dir.file("oba"), ""},
+      {"", dir.file("dane"), dir.file("dane/JTDX")},
+      {"", dir.file("oba"), dir.file("oba/WSJT-X")},
+      {"", dir.file("oba/"), dir.file("oba/WSJT-X")},
+      {"", dir.file("logi"), ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit1 + " | " + c.data);
+#ifdef _WIN32
+    // Windows joins with its own separator.
+    std::string folder = c.folder;
+    if (c.edit1.empty() && !folder.empty() && c.data.back() != '/') folder[folder.rfind('/')] = '\\';
+#else
+    const std::string& folder = c.folder;
+#endif
+    EXPECT_EQ(front::dialog_folder(c.edit1, c.data), folder);
+  }
+}
+
 }  // namespace
