@@ -515,6 +515,7 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
+  outcome.report.of = direction == Direction::ToAdif ? Report::Of::Adif : Report::Of::Log;
   const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
     const std::string output_name = std::move(outcome.output_name);
     const bool appending = outcome.appending, earlier_log = outcome.earlier_log;

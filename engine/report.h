@@ -27,6 +27,10 @@ struct Report {
     std::uint64_t line = 0;      // its line in the source, from 1 (for a log: once find_lines() ran)
   };
 
+  /// What the kinds are: a log's notes (Note bits) or the way back's
+  /// (AdifNote bits, which count lines left out as well as QSOs).
+  enum class Of { Log, Adif };
+  Of of = Of::Log;
   std::array<std::uint64_t, kKinds> counts{};
   std::array<std::vector<Qso>, kKinds> first;
 
@@ -36,7 +40,12 @@ struct Report {
       if ((kinds & 1) != 0 && counts[kind]++ < kShown) first[kind].push_back(qso);
   }
   void add(unsigned notes, std::uint64_t number, std::uint64_t position) { add(notes, Qso{number, position}); }
-  void clear() { *this = Report(); }
+  /// Counts nothing any more; its kind stays.
+  void clear() {
+    const Of kind = of;
+    *this = Report();
+    of = kind;
+  }
   bool empty() const {
     for (const std::uint64_t count : counts)
       if (count != 0) return false;

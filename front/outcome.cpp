@@ -86,7 +86,7 @@ std::string summary_text(std::uint64_t records, const std::string& output_name) 
 
 std::vector<std::string> report_lines(const engine::Outcome& outcome) {
   const engine::Report& report = outcome.report;
-  const bool back = outcome.direction == engine::Direction::ToAdif;
+  const bool back = report.of == engine::Report::Of::Adif;
   const std::size_t kinds = back ? engine::kAdifNoteCount : engine::kNoteCount;
   std::vector<std::string> lines;
   if (outcome.status == engine::Outcome::Status::Converted && outcome.other_names > 0)
