@@ -192,17 +192,7 @@ class EarlierLog {
     return now.size > seen_.state.size ? now.size - seen_.state.size : 0;
   }
   void copy_added(AtomicOutputFile& output) {
-    unsigned char bytes[64 * 1024];
-    const std::uint64_t end = seen_.state.size + added_since();
-    for (std::uint64_t at = seen_.state.size; at < end;) {
-      platform::ErrorCode error = 0;
-      const std::int64_t n = platform::read_at(
-          input_.handle(), bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, end - at)), at, error);
-      if (n < 0) throw_io_error(FileStep::Read, input_.path(), error);
-      if (n == 0) break;
-      output.write(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
-      at += static_cast<std::uint64_t>(n);
-    }
+    copy_raw(input_, seen_.state.size, seen_.state.size + added_since(), output);
   }
 
   void close() { input_.close(); }
@@ -399,7 +389,8 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
-  if (outcome.appending && platform::identity_of(target, seen.state.identity)) {
+  FileIdentity earlier_identity;
+  if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
     if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
       outcome.failure = Outcome::Failure::NotALog;
@@ -411,8 +402,6 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     seen = earlier->seen();
     outcome.earlier_log = true;
     outcome.other_names = seen.state.links > 1 ? seen.state.links - 1 : 0;
-  } else {
-    seen.state = platform::FileState{};
   }
 
   AtomicOutputFile output(target);
@@ -518,10 +507,9 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
   outcome.report.of = direction == Direction::ToAdif ? Report::Of::Adif : Report::Of::Log;
   const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
     const std::string output_name = std::move(outcome.output_name);
-    const bool appending = outcome.appending, earlier_log = outcome.earlier_log;
+    const bool appending = outcome.appending;
     outcome = Outcome();
     outcome.appending = appending;
-    outcome.earlier_log = earlier_log;
     outcome.direction = direction;
     outcome.source_path = source_path;
     outcome.output_name = output_name;

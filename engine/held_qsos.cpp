@@ -70,11 +70,13 @@ constexpr std::uint32_t kCycleMinutes = (100 * 365 + 25) * 24 * 60;
 // cycle; -1 for a text that is no real day of it.
 int cycle_day(std::string_view line) {
   LogDay date;
-  if (!log_day(line, date) || !real_day(2000 + date.yy, date.month, date.day)) return -1;
+  if (!log_day(line, date)) return -1;
   using namespace std::chrono;
-  const sys_days day{year{2000 + date.yy} / month{static_cast<unsigned>(date.month)} /
-                     std::chrono::day{static_cast<unsigned>(date.day)}};
-  return static_cast<int>((day - sys_days{year{2000} / January / 1}).count());
+  // Two digits each: no value wraps.
+  const year_month_day day{year{2000 + date.yy}, month{static_cast<unsigned>(date.month)},
+                           std::chrono::day{static_cast<unsigned>(date.day)}};
+  if (!day.ok()) return -1;
+  return static_cast<int>((sys_days{day} - sys_days{year{2000} / January / 1}).count());
 }
 
 // `text` with a-z made A-Z, into `out` (at least as long).

@@ -140,7 +140,6 @@ std::uint64_t InputFile::line_of(std::uint64_t position) {
 }
 
 std::size_t InputFile::read_raw_bytes(std::uint64_t position, unsigned char* into, std::size_t size) {
-  if (position >= size_) return 0;
   platform::ErrorCode error = 0;
   const std::int64_t bytes = platform::read_at(file_.get(), into, size, position, error);
   if (bytes < 0) throw_io_error(FileStep::Read, path_, error);

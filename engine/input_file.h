@@ -90,9 +90,11 @@ class InputFile {
   /// mostly beside the conversion, so that this reads at most a block.
   std::uint64_t line_of(std::uint64_t position);
 
-  /// The bytes at `position` and after it up to `size` of them, whether or
-  /// not a Ctrl-Z ended the content before them: what follows a log's Ctrl-Z
-  /// is kept as it is. Returns how many were read (0 at the file's end).
+  /// The bytes at `position` and after it up to `size` of them, as the file
+  /// holds them now: whether or not a Ctrl-Z ended the content before them
+  /// (what follows a log's Ctrl-Z is kept as it is), and past the size it had
+  /// when opened (what another program added since). Returns how many were
+  /// read (0 at the file's end).
   std::size_t read_raw_bytes(std::uint64_t position, unsigned char* into, std::size_t size);
 
   /// What the open file is now (another program may have added to it).

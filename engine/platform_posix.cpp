@@ -150,9 +150,10 @@ ErrorCode copy_permissions(FileHandle like, FileHandle file) {
   if (::fstat(static_cast<int>(like), &st) != 0) return errno;
   // The owner first: changing it may clear the set-user and set-group bits.
   // Only a privileged process may give a file away; the group, to one of its own.
-  if (::fchown(static_cast<int>(file), st.st_uid, st.st_gid) != 0 && errno != EPERM)
-    return errno;
-  if (::fchown(static_cast<int>(file), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) return errno;
+  if (::fchown(static_cast<int>(file), st.st_uid, st.st_gid) != 0) {
+    if (errno != EPERM) return errno;
+    if (::fchown(static_cast<int>(file), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) return errno;
+  }
   return ::fchmod(static_cast<int>(file), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 

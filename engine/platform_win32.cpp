@@ -53,6 +53,12 @@ FileIdentity identity_from(const BY_HANDLE_FILE_INFORMATION& info) {
 
 ErrorCode last_error() { return static_cast<ErrorCode>(::GetLastError()); }
 
+// An existing file or folder opened only to be looked at, every sharing allowed.
+HANDLE open_to_look(const std::wstring& name) {
+  return ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // Six characters for a temporary file's name that another run is unlikely to
 // pick at the same moment; the exclusive creation is what makes it safe.
 std::string random_suffix() {
@@ -105,9 +111,7 @@ bool is_directory(const std::string& path) {
 }
 
 bool identity_of(const std::string& path, FileIdentity& out) {
-  // No access asked for, every sharing allowed: only the file's identity is read.
-  const HANDLE file = ::CreateFileW(system_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = open_to_look(system_path(path));
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = ::GetFileInformationByHandle(file, &info) != 0;
@@ -125,12 +129,6 @@ void state_from(const BY_HANDLE_FILE_INFORMATION& info, FileState& out) {
   out.modified = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
                                            info.ftLastWriteTime.dwLowDateTime);
   out.links = info.nNumberOfLinks;
-}
-
-// An existing file or folder opened only to be looked at, every sharing allowed.
-HANDLE open_to_look(const std::wstring& name) {
-  return ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 }  // namespace
