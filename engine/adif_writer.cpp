@@ -131,25 +131,25 @@ unsigned write_adif_record(std::string_view columns, bool utf8, int current_year
     record.kept("TIME", time);
   }
 
-  const std::string_view freq = column_text(columns, Field::Freq);
-  std::uint64_t hz = 0;  // the frequency, where the columns give one
-  if (!freq.empty()) {
-    if (const std::string_view band = band_of_log_text(freq); !band.empty()) {
-      record.plain(name_of(Field::Band), band);  // the log cannot tell a band's own text from a frequency
-    } else if (plain_number(freq)) {
-      record.plain(name_of(Field::Freq), freq);
-      if (const std::string_view holding = adif_band_holding(freq); !holding.empty())
-        record.plain(name_of(Field::Band), holding);
+  const FreqColumn freq = freq_column(columns);
+  std::uint64_t hz = 0;  // the frequency, where the columns tell more than its band
+  switch (freq.kind) {
+    case FreqColumn::Kind::Empty:
+      break;
+    case FreqColumn::Kind::BandText:  // the log cannot tell a band's own text from a frequency
+    case FreqColumn::Kind::BandName:
+      record.plain(name_of(Field::Band), freq.band);
+      break;
+    case FreqColumn::Kind::Number:
+      record.plain(name_of(Field::Freq), freq.text);
+      if (!freq.band.empty()) record.plain(name_of(Field::Band), freq.band);
       // Only kHz tell a segment or a window: a frequency of fewer decimals
       // ("14", "7.07") tells no more than its band.
-      if (const std::size_t point = freq.find('.'); point == std::string_view::npos || freq.size() - point < 4 ||
-                                                    !hz_of_mhz(freq, hz))
-        hz = 0;
-    } else if (is_adif_band(freq)) {
-      record.plain(name_of(Field::Band), freq);
-    } else {
-      record.kept("FREQ", freq);
-    }
+      if (freq.decimals >= 3) hz = freq.hz;
+      break;
+    case FreqColumn::Kind::Other:
+      record.kept("FREQ", freq.text);
+      break;
   }
   if (hz != 0 && on_satellite_sub_band(hz)) record.notes |= kSatelliteSubBand;
 

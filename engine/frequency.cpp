@@ -186,18 +186,16 @@ void write_mhz(std::string_view text, unsigned shift, MhzText& out) {
 
 }  // namespace
 
-std::string_view adif_band_holding(std::string_view mhz) {
-  Number number;
-  if (mhz.find(',') != std::string_view::npos || !parse_number(mhz, number)) return {};
-  for (const Band& band : kAdifBands)
-    if (inside<1>(number, band)) return band.text;
-  return {};
-}
-
-bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz) {
+bool read_mhz(std::string_view mhz, MhzReading& out) {
   Number number;
   if (mhz.find(',') != std::string_view::npos || !parse_number(mhz, number)) return false;
-  hz = number.micro;
+  out.hz = number.micro;
+  out.band = {};
+  for (const Band& band : kAdifBands)
+    if (inside<1>(number, band)) {
+      out.band = band.text;
+      break;
+    }
   return true;
 }
 
@@ -212,8 +210,6 @@ int adif_band_index_of_name(std::string_view name) {
     if (kAdifBands[i].text == name) return static_cast<int>(i);
   return -1;
 }
-
-bool is_adif_band(std::string_view name) { return adif_band_index_of_name(name) >= 0; }
 
 bool frequency_from_other_unit(PaddedView freq, PaddedView band, MhzText& out) {
   if (freq.empty() || band.empty()) return false;

@@ -31,14 +31,17 @@ struct MhzText {
 /// is moved in the digits themselves: no floating-point number is used.
 bool frequency_from_other_unit(PaddedView freq, PaddedView band, MhzText& out);
 
-/// The name of ADIF's band (ADIF 3.1.4's table, edges included) that holds
-/// `mhz`, a plain decimal number in MHz ("." its only point); empty when no
-/// band does or `mhz` is no such number.
-std::string_view adif_band_holding(std::string_view mhz);
+/// A plain decimal number in MHz read once: in Hz (digits past the sixth
+/// decimal cut), and the name of ADIF's band that holds it (ADIF 3.1.4's
+/// table, edges included; empty when no band does).
+struct MhzReading {
+  std::uint64_t hz = 0;
+  std::string_view band;
+};
 
-/// `mhz`, a plain decimal number in MHz ("." its only point), in Hz (digits
-/// past the sixth decimal cut); false for any other text.
-bool hz_of_mhz(std::string_view mhz, std::uint64_t& hz);
+/// Reads `mhz`, a plain decimal number in MHz ("." its only point); false for
+/// any other text and for a number beyond every band in every unit.
+bool read_mhz(std::string_view mhz, MhzReading& out);
 
 /// The place in ADIF's band table (from 0, lowest band first) of the band
 /// that holds `hz`, edges included; -1 when none does.
@@ -47,9 +50,6 @@ int adif_band_index(std::uint64_t hz);
 /// The place in ADIF's band table of the band named `name` (upper case,
 /// "60M"); -1 for any other text.
 int adif_band_index_of_name(std::string_view name);
-
-/// True when `name` is one of ADIF's band names, in upper case ("60M").
-bool is_adif_band(std::string_view name);
 
 }  // namespace engine
 

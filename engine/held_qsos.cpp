@@ -86,12 +86,18 @@ std::string_view upper_case(std::string_view text, char* out) {
   return {out, text.size()};
 }
 
-// The band of the frequency columns as log_band() tells it, as a number
-// that is the same exactly where log_band() gives the same: a band of ADIF's
-// table by its place, anything else by a hash of its text. The log's own
-// form of a frequency (digits, a point, up to three decimals) is read here
-// at once; every other text as log_band() reads it.
-std::uint64_t band_of(std::string_view line) {
+}  // namespace
+
+std::uint64_t band_number(const FreqColumn& column) {
+  char upper[kLineLength];
+  const std::string_view band = upper_case(column.band_or_text(), upper);
+  if (const int index = adif_band_index_of_name(band); index >= 0) return static_cast<std::uint64_t>(index);
+  return hash_of(band, kBandSeed);
+}
+
+std::uint64_t band_number(std::string_view line) {
+  // The log's own form of a frequency (digits, a point, up to three
+  // decimals), which nearly every line has, read here at once.
   const std::string_view text = column_text(line, Field::Freq);
   std::uint64_t khz = 0;
   std::size_t at = 0, decimals = 0;
@@ -103,19 +109,16 @@ std::uint64_t band_of(std::string_view line) {
       khz = khz * 10 + static_cast<unsigned>(text[at] - '0');
     plain = at == text.size() && decimals <= 3;
   }
-  const bool band_text = plain && !band_of_log_text(text).empty();
-  if (plain && !band_text) {
+  if (plain && band_of_log_text(text).empty()) {
     for (; decimals < 3; ++decimals) khz *= 10;
     const int band = adif_band_index(khz * 1000);
     if (band >= 0) return static_cast<std::uint64_t>(band);
     return hash_of(text, kBandSeed);
   }
-  // A band's own text, or any other: as log_band() has it, of any case.
-  char upper[kLineLength];
-  const std::string_view band = upper_case(log_band(line), upper);
-  if (const int index = adif_band_index_of_name(band); index >= 0) return static_cast<std::uint64_t>(index);
-  return hash_of(band, kBandSeed);
+  return band_number(freq_column(line));
 }
+
+namespace {
 
 // Whether a line kept at `kept` holds one of `minute`: the same columns (a),
 // or minutes no more than kLeeway apart (b).
@@ -136,7 +139,7 @@ HeldQsos::Key key_of(std::string_view line) {
   if (time >= 0) {
     char mode = line[column_of(Field::Mode).offset];
     if (mode >= 'a' && mode <= 'z') mode = static_cast<char>(mode - 'a' + 'A');
-    const std::uint64_t hash = hash_of(call, kKeySeed ^ band_of(line));
+    const std::uint64_t hash = hash_of(call, kKeySeed ^ band_number(line));
     key.hash = mixed(hash ^ static_cast<unsigned char>(mode)) | kSetBit;
     key.minute = static_cast<std::uint32_t>(day) * 24 * 60 + static_cast<std::uint32_t>(time);
   } else {

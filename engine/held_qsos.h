@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 #include "engine/buffers.h"
+#include "engine/log_line.h"
 
 namespace engine {
 
@@ -19,6 +20,14 @@ struct HeldKey {
   std::uint32_t minute = 0;
 };
 HeldKey key_of(std::string_view line);
+
+/// The band that key_of() compares, as a number: a band of ADIF's table by
+/// its place, any other text by a hash of it in capitals. Two lines have the
+/// same exactly where their columns name the same band (a band's own text, a
+/// frequency in it or its name) or hold the same other text, of any case.
+std::uint64_t band_number(const FreqColumn& column);
+/// The same for a log line, the log's own form of a frequency read at once.
+std::uint64_t band_number(std::string_view line);
 
 /// Whether a log line holds a QSO with a callsign and a real date (DD.MM.YY,
 /// 00 a leap year): what makes a file a log.

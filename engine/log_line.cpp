@@ -13,8 +13,7 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
 
-}  // namespace
-
+// Digits with at most one point, and at least one digit.
 bool plain_number(std::string_view text) {
   bool digit = false, point = false;
   for (const char c : text) {
@@ -28,6 +27,8 @@ bool plain_number(std::string_view text) {
   }
   return digit;
 }
+
+}  // namespace
 
 bool real_day(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
@@ -61,12 +62,28 @@ int log_time(std::string_view line) {
   return hours <= 23 && minutes <= 59 ? hours * 60 + minutes : -1;
 }
 
-std::string_view log_band(std::string_view line) {
-  const std::string_view text = column_text(line, Field::Freq);
-  if (const std::string_view band = band_of_log_text(text); !band.empty()) return band;
-  if (plain_number(text))
-    if (const std::string_view band = adif_band_holding(text); !band.empty()) return band;
-  return text;
+FreqColumn freq_column(std::string_view line) {
+  FreqColumn column;
+  column.text = column_text(line, Field::Freq);
+  if (column.text.empty()) return column;
+  if (const std::string_view band = band_of_log_text(column.text); !band.empty()) {
+    column.kind = FreqColumn::Kind::BandText;
+    column.band = band;
+  } else if (plain_number(column.text)) {
+    column.kind = FreqColumn::Kind::Number;
+    if (MhzReading mhz; read_mhz(column.text, mhz)) {
+      column.hz = mhz.hz;
+      column.band = mhz.band;
+    }
+    const std::size_t point = column.text.find('.');
+    column.decimals = point == std::string_view::npos ? 0 : column.text.size() - point - 1;
+  } else if (adif_band_index_of_name(column.text) >= 0) {
+    column.kind = FreqColumn::Kind::BandName;
+    column.band = column.text;
+  } else {
+    column.kind = FreqColumn::Kind::Other;
+  }
+  return column;
 }
 
 std::uint32_t iso_date(std::string_view text) {

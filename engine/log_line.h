@@ -3,9 +3,10 @@
 #ifndef TORVANE_ENGINE_LOG_LINE_H
 #define TORVANE_ENGINE_LOG_LINE_H
 
-// What a log line's columns say, read the one way that the way back, the
-// range of dates and the comparison of lines all read them.
+// What a log line's columns say: each column read by one function here, which
+// the way back, the range of dates and the comparison of lines all use.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,12 +31,30 @@ std::uint32_t log_date(std::string_view line, int current_year);
 /// -1 for any other text.
 int log_time(std::string_view line);
 
-/// The band of columns 15-23: the band of one of the log's band texts, the
-/// ADIF band that holds a number, anything else the text itself (trimmed).
-std::string_view log_band(std::string_view line);
+/// What columns 15-23 hold, read once.
+struct FreqColumn {
+  enum class Kind {
+    Empty,     // blanks only
+    BandText,  // the text the log writes for a band without a frequency ("14.000")
+    Number,    // any other plain decimal number: a frequency in MHz
+    BandName,  // one of ADIF's band names, in capitals ("20M")
+    Other,     // any other text
+  };
+  Kind kind = Kind::Empty;
+  std::string_view text;  // the columns without their blanks
+  /// BandText: its band; Number: ADIF's band that holds it (empty when none
+  /// does); BandName: the text; empty for the others.
+  std::string_view band;
+  /// Number: in Hz (digits past the sixth decimal cut); 0 for a number too
+  /// large for any band, and for the other kinds.
+  std::uint64_t hz = 0;
+  /// Number: the digits after its point.
+  std::size_t decimals = 0;
 
-/// Digits with at most one point, and at least one digit.
-bool plain_number(std::string_view text);
+  /// The band the columns name, or their text where they name none.
+  std::string_view band_or_text() const { return band.empty() ? text : band; }
+};
+FreqColumn freq_column(std::string_view line);
 
 /// "YYYY-MM-DD" of a real day as YYYYMMDD; 0 for any other text.
 std::uint32_t iso_date(std::string_view text);

@@ -174,6 +174,63 @@ TEST(HeldQsosTest, ALineHoldsAnotherOfTheSameKeyWithinTwoMinutes) {
   }
 }
 
+// The frequency columns (right-aligned in 15-23) as each reader gets them.
+TEST(FreqColumnTest, EachTextIsReadAsOneKind) {
+  using Kind = engine::FreqColumn::Kind;
+  const struct {
+    const char* columns;
+    Kind kind;
+    const char* band;
+    std::uint64_t hz;
+    std::size_t decimals;
+  } cases[] = {
+      {"         ", Kind::Empty, "", 0, 0},
+      {"   14.000", Kind::BandText, "20M", 0, 0},
+      {" 1200.000", Kind::BandText, "23CM", 0, 0},
+      {"   14.074", Kind::Number, "20M", 14074000, 3},
+      {"   14.350", Kind::Number, "20M", 14350000, 3},  // the band's upper edge
+      {"   14.351", Kind::Number, "", 14351000, 3},
+      {"  7.07451", Kind::Number, "40M", 7074510, 5},
+      {"       14", Kind::Number, "20M", 14000000, 0},
+      {"      14.", Kind::Number, "20M", 14000000, 0},
+      {"     .136", Kind::Number, "2190M", 136000, 3},
+      {"999999999", Kind::Number, "", 999999999000000, 0},
+      {"      20M", Kind::BandName, "20M", 0, 0},
+      {"      20m", Kind::Other, "", 0, 0},  // a name only in capitals, as ADIF has them
+      {"   14,074", Kind::Other, "", 0, 0},
+      {"  1.2.3.4", Kind::Other, "", 0, 0},
+      {"      FT8", Kind::Other, "", 0, 0},
+  };
+  const std::string line = line_of(qso("20240301", "1200", "", "SP3ABC", "CW"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    const engine::FreqColumn column = engine::freq_column(with_columns(line, 14, c.columns));
+    EXPECT_EQ(column.kind, c.kind);
+    EXPECT_EQ(column.band, c.band);
+    EXPECT_EQ(column.hz, c.hz);
+    EXPECT_EQ(column.decimals, c.decimals);
+  }
+}
+
+// The comparison reads the log's own form of a frequency at once: for every
+// kind of text, it tells the band as the whole reading of the columns does.
+TEST(HeldQsosTest, TheQuickBandReadingAgreesWithTheWholeReading) {
+  const std::string line = line_of(qso("20240301", "1200", "", "SP3ABC", "CW"));
+  for (const char* columns :
+       {"         ", "   14.000", "    3.500", "   24.500", " 1200.000", "   14.074", "   14.350", "   14.351", "  14.0745", "       14",
+        "      14.", "     .136", "   0.1357", "    0.135", "  1234567", " 12345678", "999999999", "  10368.1",
+        "      20M", "      20m", "    2190m", "   14,074", "  1.2.3.4", "      FT8", "     14.0", "    014.2"}) {
+    SCOPED_TRACE(columns);
+    const std::string with = with_columns(line, 14, columns);
+    EXPECT_EQ(engine::band_number(with), engine::band_number(engine::freq_column(with)));
+  }
+  // And both tell a band's own text, a frequency in it and its name for one.
+  const auto band = [&](const char* columns) { return engine::band_number(with_columns(line, 14, columns)); };
+  EXPECT_EQ(band("   14.000"), band("   14.200"));
+  EXPECT_EQ(band("   14.200"), band("      20m"));
+  EXPECT_NE(band("   14.200"), band("    7.200"));
+}
+
 // Lines typed into the log by hand in lower case hold the same QSOs as the
 // program's own.
 TEST(AppendTest, ACallModeOrBandTypedInLowerCaseHoldsTheSameQso) {
