@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -146,7 +147,7 @@ class EarlierLog {
       lines_ = line.number;
       if (line.control) return Outcome::NotALog::ControlBytes;
       if (line.kind == LogLine::Kind::Qso) {
-        held_.add_soon(line.view());
+        held_.add(line.view());
         layout = true;
         marks = marks || line.adif_mark;
         if (!dated) dated = dated_qso_line(line.view());
@@ -155,7 +156,8 @@ class EarlierLog {
         other = true;
       }
     }
-    held_.flush();
+    HeldQsos::Answer none;
+    (void)held_.settle(none);  // adds only: nothing is answered
     if (!layout && other) return Outcome::NotALog::NoLayout;
     // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
     if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
@@ -216,88 +218,154 @@ class EarlierLog {
   std::uint64_t lines_ = 0;
 };
 
+// A log line built, with what its notes need.
+struct BuiltLine {
+  char bytes[kLineLength + 2 + kBlockRoom];
+  unsigned notes = 0;
+  std::uint64_t start = 0;  // the source's place of its record
+};
+
+// Where every line of a conversion into a log goes: after the earlier log's
+// content (copied only once a line is written: when none is, the log stays
+// as it was), counted, its notes reported by its line in the new log.
+class LogLines {
+ public:
+  LogLines(AtomicOutputFile& output, Outcome& outcome, EarlierLog* earlier)
+      : output_(output), outcome_(outcome), earlier_(earlier),
+        first_number_(earlier != nullptr ? earlier->lines() : 0) {}
+  /// Room in the output for the next line, to be built there, then placed().
+  RoomyBytes room() {
+    if (earlier_ != nullptr && !copied_) {
+      earlier_->copy_content(output_);
+      copied_ = true;
+    }
+    return output_.reserve(kLineLength + 2);
+  }
+  void placed(unsigned notes, std::uint64_t start) {
+    ++outcome_.records;
+    if (notes != 0) outcome_.report.add(notes, first_number_ + outcome_.records, start);
+  }
+  /// A line built aside.
+  void write(const BuiltLine& line) {
+    std::memcpy(room().data(), line.bytes, kLineLength + 2);
+    placed(line.notes, line.start);
+  }
+
+ private:
+  AtomicOutputFile& output_;
+  Outcome& outcome_;
+  EarlierLog* earlier_;
+  std::uint64_t first_number_;
+  bool copied_ = false;
+};
+
+// What becomes of each line built: written, or left out, for its date (the
+// range) or as a QSO held already (appending). A line that may be held waits
+// while its slot in the held QSOs comes from memory, so lines are built in a
+// ring of rooms and written once decided, in their order.
+class LineSifter {
+ public:
+  LineSifter(const Options& options, HeldQsos* held, int current_year, Outcome& outcome, LogLines& lines)
+      : options_(options), held_(held), current_year_(current_year), outcome_(outcome), lines_(lines) {}
+
+  /// The room where the next line is built.
+  BuiltLine& room() { return rooms_[next_]; }
+  /// The line built in room(): written now, later, or not.
+  void take() {
+    const BuiltLine& line = rooms_[next_];
+    const std::string_view columns(line.bytes, kLineLength);
+    if (outside(options_, columns, current_year_)) {
+      ++outcome_.out_of_range;
+    } else if (held_ == nullptr) {
+      lines_.write(line);
+    } else {  // the room is the line's while it waits
+      const std::uint32_t ticket = next_;
+      next_ = (next_ + 1) & (kRooms - 1);
+      if (HeldQsos::Answer answer; held_->ask(columns, ticket, answer)) decided(answer);
+    }
+  }
+  /// The lines still waiting, decided.
+  void finish() {
+    for (HeldQsos::Answer answer; held_ != nullptr && held_->settle(answer);) decided(answer);
+  }
+
+ private:
+  void decided(const HeldQsos::Answer& answer) {
+    if (answer.held)
+      ++outcome_.held;
+    else
+      lines_.write(rooms_[answer.ticket]);
+  }
+
+  // The lines waiting, and the one being built (a power of two).
+  static constexpr std::size_t kRooms = 2 * HeldQsos::kAhead;
+  static_assert((kRooms & (kRooms - 1)) == 0 && kRooms > HeldQsos::kAhead);
+  const Options& options_;
+  HeldQsos* held_;
+  int current_year_;
+  Outcome& outcome_;
+  LogLines& lines_;
+  BuiltLine rooms_[kRooms];
+  std::uint32_t next_ = 0;
+};
+
+// One reading of an ADIF source into the log's lines, from its start: made
+// afresh when the source is read again in another encoding.
+class LxtPass {
+ public:
+  LxtPass(AtomicOutputFile& output, Outcome& outcome, const Options& options, EarlierLog* earlier, int current_year)
+      : lines_(output, outcome, earlier),
+        // Appending with no earlier log: the QSOs of this pass alone are held.
+        sifter_(options, earlier != nullptr ? &earlier->held() : options.append ? &own_ : nullptr, current_year,
+                outcome, lines_),
+        sifts_(options.append || options.has_range()) {}
+  void take(const Record& record) {
+    if (!sifts_) {  // every line written: built in its place in the output
+      const RoomyBytes room = lines_.room();
+      const unsigned notes = build_line(record, room);
+      end_line(room.data());
+      return lines_.placed(notes, record.start);
+    }
+    BuiltLine& line = sifter_.room();
+    line.notes = build_line(record, RoomyBytes::of(line.bytes));
+    end_line(line.bytes);
+    line.start = record.start;
+    sifter_.take();
+  }
+  void finish() { sifter_.finish(); }
+
+ private:
+  static void end_line(char* line) {
+    line[kLineLength] = kLineEnd[0];
+    line[kLineLength + 1] = kLineEnd[1];
+  }
+
+  HeldQsos own_;
+  LogLines lines_;
+  LineSifter sifter_;
+  bool sifts_;
+};
+
 // An ADIF file into the log's lines; appending, after the earlier log's,
 // the lines of the QSOs it does not hold.
 void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display,
                     const Options& options, EarlierLog* earlier, int current_year) {
   AdifReader reader(input);
-  // Appending with no earlier log: the QSOs of this run alone are held.
-  HeldQsos own;
-  HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
-  const std::uint64_t first_number = earlier != nullptr ? earlier->lines() : 0;
-  // The earlier log's content goes out before the first line that is added
-  // (when none is, it is not copied at all).
-  bool copied = earlier == nullptr;
-  const auto take = [&](const char* line, unsigned notes, std::uint64_t start) {
-    if (!copied) {
-      earlier->copy_content(output);
-      copied = true;
-    }
-    output.write(line, kLineLength + 2);
-    ++outcome.records;
-    if (notes != 0) outcome.report.add(notes, first_number + outcome.records, start);
-  };
-  // Sifting, a line is built aside; one that may be held waits there until
-  // the next is built, while its slot comes from memory.
-  char lines[2][kLineLength + 2 + kBlockRoom];
-  std::size_t next_line = 0;
-  struct Waiting {
-    bool any = false;
-    std::size_t line = 0;
-    unsigned notes = 0;
-    std::uint64_t start = 0;
-    HeldQsos::Key key;
-  } waiting;
-  const auto decide = [&] {
-    if (!waiting.any) return;
-    waiting.any = false;
-    if (held->hold(waiting.key))
-      ++outcome.held;
-    else
-      take(lines[waiting.line], waiting.notes, waiting.start);
-  };
-  const bool sifted = held != nullptr || options.has_range();
+  const Outcome before = outcome;  // what a pass starts from
+  auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, current_year);
   reader.read_all(
       [&](const Record& record) {
         display.set_progress_position(reader.position());
         display.repaint_progress();
-        if (!sifted) {
-          const RoomyBytes room = output.reserve(kLineLength + 2);
-          char* const line = room.data();
-          const unsigned notes = build_line(record, room);
-          line[kLineLength] = kLineEnd[0];
-          line[kLineLength + 1] = kLineEnd[1];
-          ++outcome.records;
-          if (notes != 0) outcome.report.add(notes, outcome.records, record.start);
-          return;
-        }
-        char* const line = lines[next_line];
-        const unsigned notes = build_line(record, RoomyBytes::of(lines[next_line]));
-        line[kLineLength] = kLineEnd[0];
-        line[kLineLength + 1] = kLineEnd[1];
-        const std::string_view columns(line, kLineLength);
-        if (outside(options, columns, current_year)) {
-          ++outcome.out_of_range;
-          return;
-        }
-        if (held == nullptr) return take(line, notes, record.start);
-        const HeldQsos::Key key = held->look(columns);
-        decide();
-        waiting = {true, next_line, notes, record.start, key};
-        next_line ^= 1;
+        pass->take(record);
       },
       [&] {  // read again in another encoding: what was written is written again
         output.rewind();
-        outcome.records = outcome.held = outcome.out_of_range = 0;
-        outcome.report.clear();
-        waiting.any = false;
-        if (earlier != nullptr) {  // the earlier log's QSOs alone held again
-          (void)earlier->read();  // a log before: it still is one
-          copied = false;
-        }
-        own.clear();
+        outcome = before;
+        if (earlier != nullptr) (void)earlier->read();  // its QSOs alone held again (a log before: it still is one)
+        pass = std::make_unique<LxtPass>(output, outcome, options, earlier, current_year);
       });
-  decide();
+  pass->finish();
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
@@ -448,7 +516,9 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
 }
 
 // The run itself; convert() turns what breaks it off into its outcome.
-void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
+// `set_up` gets the outcome as the run has set it up (its files' names, its
+// direction), before any pass: what a failure keeps.
+void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
@@ -465,6 +535,8 @@ void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
 
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
+  outcome.appending = options.append && outcome.direction == Direction::ToLxt;
+  set_up = outcome;  // what every pass starts from
   // Held before the log's name is first looked at, until after the rename:
   // another run writing the same log waits, then reads what this one wrote.
   const std::string resolved = platform::resolved_path(outcome.output_name);
@@ -475,17 +547,15 @@ void run(Outcome& outcome, ProgressDisplay& display, const Options& options) {
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   const Now made = now();
-  outcome.appending = options.append && outcome.direction == Direction::ToLxt;
   // Appending writes the log where a link at its name points, so that the
   // link shows the QSOs added; a plain run replaces the link.
   const std::string& target = outcome.appending ? resolved : outcome.output_name;
 
-  const Outcome before = outcome;  // what every pass starts from
   try {
     for (int attempt = 1;; ++attempt) {
       if (write_pass(outcome, input, display, options, made, target)) break;
       if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
-      outcome = before;
+      outcome = set_up;
     }
   } catch (const IoError& error) {
     // A failure at the link's target names the log as the user gave it.
@@ -505,20 +575,16 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
   outcome.direction = direction;
   outcome.source_path = source_path;
   outcome.report.of = direction == Direction::ToAdif ? Report::Of::Adif : Report::Of::Log;
+  // The run's setting up, kept by a failure; what a pass found is not.
+  Outcome set_up = outcome;
   const auto failed = [&](Outcome::Failure failure, FileFailure file_failure) {
-    const std::string output_name = std::move(outcome.output_name);
-    const bool appending = outcome.appending;
-    outcome = Outcome();
-    outcome.appending = appending;
-    outcome.direction = direction;
-    outcome.source_path = source_path;
-    outcome.output_name = output_name;
+    outcome = std::move(set_up);
     outcome.status = Outcome::Status::Failed;
     outcome.failure = failure;
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, display, options);
+    run(outcome, set_up, display, options);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {

@@ -154,7 +154,7 @@ bool dated_qso_line(std::string_view line) {
 }
 
 void HeldQsos::make_room(std::size_t more) {
-  if (too_full(used_ + more, slots_)) grow(slots_ == 0 ? 1024 : slots_ * 2);
+  if (too_full(used_ + waiting_count_ + more, slots_)) grow(slots_ == 0 ? 1024 : slots_ * 2);
 }
 
 void HeldQsos::ask_for(const Key& key) const {
@@ -163,16 +163,7 @@ void HeldQsos::ask_for(const Key& key) const {
   __builtin_prefetch(&minutes_[at], 1);
 }
 
-HeldQsos::Key HeldQsos::look(std::string_view line) {
-  flush();
-  make_room(1);
-  const Key key = key_of(line);
-  ask_for(key);
-  return key;
-}
-
 bool HeldQsos::hold(const Key& key) {
-  flush();
   make_room(1);
   const std::size_t mask = slots_ - 1;
   for (std::size_t at = static_cast<std::size_t>(key.hash) & mask;; at = (at + 1) & mask) {
@@ -187,28 +178,45 @@ bool HeldQsos::hold(const Key& key) {
   }
 }
 
-void HeldQsos::add_soon(std::string_view line) {
-  if (too_full(used_ + soon_count_ + 1, slots_)) {
-    flush();
-    make_room(1);
-  }
-  const Key key = key_of(line);
-  ask_for(key);
-  if (soon_count_ == kSoon) {
-    place(soon_[soon_first_]);
-    soon_first_ = (soon_first_ + 1) % kSoon;
-    --soon_count_;
-  }
-  soon_[(soon_first_ + soon_count_++) % kSoon] = key;
+void HeldQsos::add(std::string_view line) {
+  Answer none;
+  (void)take(line, 0, false, none);
 }
 
-void HeldQsos::flush() {
-  for (; soon_count_ > 0; --soon_count_, soon_first_ = (soon_first_ + 1) % kSoon) place(soon_[soon_first_]);
-  soon_first_ = 0;
+bool HeldQsos::ask(std::string_view line, std::uint32_t ticket, Answer& answer) {
+  return take(line, ticket, true, answer);
+}
+
+bool HeldQsos::take(std::string_view line, std::uint32_t ticket, bool asked, Answer& answer) {
+  make_room(1);
+  const Key key = key_of(line);
+  ask_for(key);
+  const bool answered = waiting_count_ == kAhead && settle_first(answer);
+  waiting_[(waiting_first_ + waiting_count_++) % kAhead] = {key, ticket, asked};
+  return answered;
+}
+
+bool HeldQsos::settle_first(Answer& answer) {
+  const Waiting first = waiting_[waiting_first_];
+  waiting_first_ = (waiting_first_ + 1) % kAhead;
+  --waiting_count_;
+  if (!first.asked) {
+    place(first.key);
+    return false;
+  }
+  answer = {first.ticket, hold(first.key)};
+  return true;
+}
+
+bool HeldQsos::settle(Answer& answer) {
+  while (waiting_count_ > 0)
+    if (settle_first(answer)) return true;
+  waiting_first_ = 0;
+  return false;
 }
 
 void HeldQsos::clear() {
-  soon_count_ = soon_first_ = 0;
+  waiting_count_ = waiting_first_ = 0;
   hashes_.reset();
   minutes_.reset();
   slots_ = used_ = 0;

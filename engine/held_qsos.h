@@ -53,22 +53,41 @@ class HeldQsos {
   /// or of its columns (a); and its minute, for (b).
   using Key = HeldKey;
 
-  /// Whether a line (kLineLength columns) is held by one held before; if not,
-  /// it is from now on. In two steps, so that the line's slot can be asked
-  /// for from memory while the next line is made: look() reads the line and
-  /// asks for its slot, hold() looks there. Lines are held in the order
-  /// hold() is called.
-  Key look(std::string_view line);
+  /// Whether a line of `key` is held by one held before; if not, it is from
+  /// now on. At once, with no line waiting (below).
   bool hold(const Key& key);
-  /// Holds `line` from now on, for many lines in a row: a line's slot is
-  /// looked at only some lines later, once the memory it lies in has been
-  /// asked for. Until flush() (which look() and hold() call), a line added so
-  /// may not be held yet.
-  void add_soon(std::string_view line);
-  void flush();
-    void clear();
+
+  /// Lines taken in a row: a line's slot is asked for from memory when it
+  /// comes, and looked at only kAhead lines later, once that memory is
+  /// there, or at settle(). Lines are held in the order they come.
+  static constexpr std::size_t kAhead = 16;
+  /// What hold() told of a line asked, with the caller's number for it.
+  struct Answer {
+    std::uint32_t ticket = 0;
+    bool held = false;
+  };
+  /// Holds `line` (kLineLength columns) from now on, whether or not one
+  /// before holds it: an earlier log's lines, each kept.
+  void add(std::string_view line);
+  /// Asks of `line` what hold() tells; true when this gives the answer of
+  /// the line asked kAhead lines before. A row of asks and a row of adds
+  /// are not mixed: settle() between them.
+  bool ask(std::string_view line, std::uint32_t ticket, Answer& answer);
+  /// The lines still waiting, looked at: true with the next answer of a
+  /// line asked, false when none waits.
+  bool settle(Answer& answer);
+  void clear();
 
  private:
+  struct Waiting {
+    Key key;
+    std::uint32_t ticket = 0;
+    bool asked = false;
+  };
+  // Takes a line into the ring; true with the answer of the one it pushed out.
+  bool take(std::string_view line, std::uint32_t ticket, bool asked, Answer& answer);
+  // Looks at the line that has waited longest: true when it was asked.
+  bool settle_first(Answer& answer);
   // Room for `more` lines beyond those in their slots.
   void make_room(std::size_t more);
   // Asks for the memory of `key`'s first slot.
@@ -78,12 +97,10 @@ class HeldQsos {
 
   ZeroedBuffer<std::uint64_t> hashes_;   // 0: an empty slot
   ZeroedBuffer<std::uint32_t> minutes_;  // beside them
-  std::size_t slots_ = 0;                     // a power of two
+  std::size_t slots_ = 0;                // a power of two
   std::size_t used_ = 0;
-  // The keys added soon, not yet in their slots: a ring.
-  static constexpr std::size_t kSoon = 16;
-  Key soon_[kSoon];
-  std::size_t soon_count_ = 0, soon_first_ = 0;
+  Waiting waiting_[kAhead];  // a ring
+  std::size_t waiting_count_ = 0, waiting_first_ = 0;
 };
 
 }  // namespace engine

@@ -598,6 +598,38 @@ TEST(DateRangeTest, OnlyTheQsosOfTheRangeAreWrittenBothWays) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 2u * 90);
 }
 
+// Lines wait while the held QSOs are looked at: they still come out in the
+// source's order, however many are left out between them (runs of a range's
+// outsiders, QSOs given twice), with and without an earlier log.
+TEST(DateRangeTest, LinesComeOutInTheSourcesOrderWhateverIsLeftOut) {
+  std::string source, expected, earlier;
+  for (int i = 0; i < 400; ++i) {
+    const bool outside = (i / 40) % 3 == 1 || i % 7 == 0;
+    const std::string record = qso(outside ? "20231231" : "20240301", "1200", "14.200", call_of(i));
+    source += record;
+    if (i % 11 == 0) source += record;  // the same QSO again: held
+    if (outside) continue;
+    if (i % 13 == 0)
+      earlier += line_of(record) + "\r\n";  // in the log already
+    else
+      expected += line_of(record) + "\r\n";
+  }
+  engine::Options range;
+  range.since = 20240101;
+  const Appended onto_nothing = append("", source, range, /*earlier=*/false);
+  EXPECT_EQ(onto_nothing.outcome.status, Status::Converted);
+  std::string all;
+  for (std::size_t at = 0; at < source.size();) {  // every line of the range, once, in order
+    const std::size_t end = source.find("<EOR>", at) + 7;
+    const std::string line = line_of(source.substr(at, end - at)) + "\r\n";
+    if (line.compare(0, 8, "01.03.24") == 0 && all.find(line) == std::string::npos) all += line;
+    at = end;
+  }
+  EXPECT_EQ(onto_nothing.log, all);
+  const Appended onto_log = append(earlier, source, range);
+  EXPECT_EQ(onto_log.log, earlier + expected);
+}
+
 TEST(DateRangeTest, DatesAreReadAsRealDays) {
   const struct {
     const char* text;
