@@ -155,6 +155,9 @@ struct AdifReader::Tag {
 
 AdifReader::AdifReader(InputFile& input, Encoding encoding) : input_(input), encoding_(encoding) {}
 
+AdifReader::AdifReader(InputFile& input, std::uint64_t start, Encoding encoding, bool utf8_on_trial)
+    : input_(input), encoding_(encoding), utf8_on_trial_(utf8_on_trial), start_(start), position_(start) {}
+
 // An end mark: <EOR> ends a record that holds a field; an <EOR> without one,
 // and <EOH>, drop what came since the last record. The next tag is a
 // record's first either way. True when a record is complete.
@@ -496,7 +499,7 @@ bool AdifReader::next(Record& record) {
       }
       utf8_on_trial_ = false;
       encoding_ = Encoding::Windows1250;  // read again from the start, as it is
-      position_ = 0;
+      position_ = start_;
       restarted_ = true;
       continue;
     }
@@ -510,7 +513,7 @@ bool AdifReader::next(Record& record) {
     }
     encoding_ = Encoding::Utf8;
     utf8_on_trial_ = true;
-    position_ = 0;
+    position_ = start_;
     restarted_ = true;
   }
 }

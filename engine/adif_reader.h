@@ -36,6 +36,14 @@ class AdifReader {
   enum class Encoding { Windows1250, Utf8, Undecided };
 
   explicit AdifReader(InputFile& input, Encoding encoding = Encoding::Undecided);
+  /// Reads from `start` on (where an earlier reading ended a record), in the
+  /// encoding that reading had come to: `utf8_on_trial` where that was UTF-8
+  /// that a later byte may still disprove. Starting again, it starts there.
+  AdifReader(InputFile& input, std::uint64_t start, Encoding encoding, bool utf8_on_trial);
+
+  /// The encoding reading has come to, and whether it is UTF-8 on trial.
+  Encoding encoding() const { return encoding_; }
+  bool utf8_on_trial() const { return utf8_on_trial_; }
 
   /// Hands every record of the input to `on_record(const Record&)`, in
   /// order. The reader may start again from the log's beginning, reading it
@@ -126,6 +134,7 @@ class AdifReader {
   bool restarted_ = false;
   bool utf8_on_trial_ = false;  // read as UTF-8 while no byte checked tells otherwise
   Sink sink_;
+  std::uint64_t start_ = 0;
   std::uint64_t position_ = 0;
 };
 

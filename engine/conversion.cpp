@@ -108,7 +108,22 @@ std::uint64_t tail_hash(platform::FileHandle file, std::uint64_t size, const std
 struct LogSeen {
   platform::FileState state;
   std::uint64_t tail = 0;
+  bool operator==(const LogSeen&) const = default;
 };
+
+// What the file at `path` is now, its last 64 KiB hashed.
+LogSeen seen_now(const std::string& path) {
+  LogSeen seen;
+  if (const platform::ErrorCode error = platform::state_of(path, seen.state); error != 0)
+    throw_io_error(FileStep::Check, path, error);
+  if (!seen.state.exists) return seen;
+  platform::OpenedSource opened;
+  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
+    throw_io_error(FileStep::Open, path, error);
+  const platform::OwnedFile file(opened.file);
+  seen.tail = tail_hash(file.get(), seen.state.size, path);
+  return seen;
+}
 
 // Whether the file at `path` is still what `seen` says.
 bool still_as_seen(const std::string& path, const LogSeen& seen) {
@@ -162,6 +177,12 @@ class EarlierLog {
     // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
     if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
     return std::nullopt;
+  }
+  // The QSOs and the number of lines of this log as an earlier run read
+  // and wrote it, in place of reading it.
+  void take_over(HeldQsos&& held, std::uint64_t lines) {
+    held_ = std::move(held);
+    lines_ = lines;
   }
   HeldQsos& held() { return held_; }
   // Its lines, however they end.
@@ -313,11 +334,10 @@ class LineSifter {
 // afresh when the source is read again in another encoding.
 class LxtPass {
  public:
-  LxtPass(AtomicOutputFile& output, Outcome& outcome, const Options& options, EarlierLog* earlier, int current_year)
+  LxtPass(AtomicOutputFile& output, Outcome& outcome, const Options& options, EarlierLog* earlier, HeldQsos* held,
+          int current_year)
       : lines_(output, outcome, earlier),
-        // Appending with no earlier log: the QSOs of this pass alone are held.
-        sifter_(options, earlier != nullptr ? &earlier->held() : options.append ? &own_ : nullptr, current_year,
-                outcome, lines_),
+        sifter_(options, held, current_year, outcome, lines_),
         sifts_(options.append || options.has_range()) {}
   void take(const Record& record) {
     if (!sifts_) {  // every line written: built in its place in the output
@@ -340,19 +360,33 @@ class LxtPass {
     line[kLineLength + 1] = kLineEnd[1];
   }
 
-  HeldQsos own_;
   LogLines lines_;
   LineSifter sifter_;
   bool sifts_;
 };
 
+// Where reading a source into a log starts, and in what encoding: at its
+// beginning, or where a run that follows it stopped.
+struct SourceStart {
+  std::uint64_t position = 0;
+  AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
+  bool read_on = false;  // from where a run stopped
+};
+
+// A source read on from where a run stopped turns out not to be UTF-8 after
+// all: the whole of it reads otherwise, and is read again whole.
+struct ReadWhole {};
+
 // An ADIF file into the log's lines; appending, after the earlier log's,
-// the lines of the QSOs it does not hold.
-void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display,
-                    const Options& options, EarlierLog* earlier, int current_year) {
-  AdifReader reader(input);
+// the lines of the QSOs it does not hold (`own` holds them where there is
+// no earlier log). Returns the encoding that reading came to.
+AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome,
+                                    ProgressDisplay& display, const Options& options, EarlierLog* earlier,
+                                    HeldQsos& own, int current_year, const SourceStart& from) {
+  AdifReader reader(input, from.position, from.encoding, from.encoding == AdifReader::Encoding::Utf8);
+  HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const Outcome before = outcome;  // what a pass starts from
-  auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, current_year);
+  auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
   reader.read_all(
       [&](const Record& record) {
         display.set_progress_position(reader.position());
@@ -360,15 +394,18 @@ void convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome
         pass->take(record);
       },
       [&] {  // read again in another encoding: what was written is written again
+        if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) throw ReadWhole{};
         output.rewind();
         outcome = before;
         if (earlier != nullptr) (void)earlier->read();  // its QSOs alone held again (a log before: it still is one)
-        pass = std::make_unique<LxtPass>(output, outcome, options, earlier, current_year);
+        own.clear();
+        pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
       });
   pass->finish();
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
+  return reader.encoding();
 }
 
 // Whether the log's QSO lines from `position` (the start of line `number` +
@@ -431,6 +468,34 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
   }
 }
 
+}  // namespace
+
+struct FollowPoint::State {
+  // The source: the end of the last record taken, what the source was
+  // before it (its identity, a hash of the 64 KiB before it) and what
+  // reading had found by then.
+  bool source_known = false;
+  FileIdentity source_identity;
+  std::uint64_t taken_end = 0, source_tail = 0, line_ends = 0;
+  bool utf8 = true, high_byte = false;
+  AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
+  // The log as the run left it, and its QSOs.
+  bool log_known = false;
+  LogSeen log;
+  HeldQsos held;
+  std::uint64_t lines = 0;
+};
+
+FollowPoint::FollowPoint() = default;
+FollowPoint::~FollowPoint() = default;
+FollowPoint::FollowPoint(FollowPoint&&) noexcept = default;
+FollowPoint& FollowPoint::operator=(FollowPoint&&) noexcept = default;
+void FollowPoint::forget_source() {
+  if (state) state->source_known = false;
+}
+
+namespace {
+
 // How many times appending reads the log again when another program
 // changed it while the run read it, before it gives up.
 constexpr int kAttempts = 5;
@@ -438,8 +503,8 @@ constexpr int kAttempts = 5;
 // Lines that another program added to the earlier log between the last look
 // and the rename went to the file that was replaced: they are added to the
 // new log by a second pass (POSIX, where the earlier file is still open).
-void catch_up(EarlierLog& earlier, const std::string& target) {
-  if (earlier.added_since() == 0) return;
+bool catch_up(EarlierLog& earlier, const std::string& target) {
+  if (earlier.added_since() == 0) return false;
   InputFile written(target);
   AtomicOutputFile output(target);
   output.copy_permissions_from(earlier.handle());
@@ -447,20 +512,27 @@ void catch_up(EarlierLog& earlier, const std::string& target) {
   earlier.copy_added(output);
   written.close();
   output.commit();
+  return true;
 }
 
 // One pass of a run, from the earlier log's reading to the rename; false
 // when the log at `target` changed since it was read, and nothing was
-// written.
+// written. `follow`: a run that follows the source, whose log's QSOs are
+// taken from there while the log is as the run before left it, and kept
+// there after.
 bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, const Options& options,
-                const Now& made, const std::string& target) {
+                const Now& made, const std::string& target, const SourceStart& from, FollowPoint* follow) {
+  FollowPoint::State* const kept = follow != nullptr ? follow->state.get() : nullptr;
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
   FileIdentity earlier_identity;
   if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
-    if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
+    if (kept != nullptr && kept->log_known && kept->log == earlier->seen()) {
+      earlier->take_over(std::move(kept->held), kept->lines);
+      follow->kept_log = true;
+    } else if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
       outcome.failure = Outcome::Failure::NotALog;
       outcome.not_a_log = *fault;
       outcome.file_failure.path = outcome.output_name;
@@ -471,13 +543,21 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     outcome.earlier_log = true;
     outcome.other_names = seen.state.links > 1 ? seen.state.links - 1 : 0;
   }
+  if (kept != nullptr) {
+    // A log that another program changed is appended to as appending the
+    // whole source would: it may lack what was taken from the source before.
+    if (from.read_on && !follow->kept_log) throw ReadWhole{};
+    kept->log_known = false;  // its QSOs are this pass's now
+  }
 
   AtomicOutputFile output(target);
   if (earlier != nullptr) output.copy_permissions_from(earlier->handle());
   display.show_progress();
 
+  HeldQsos own;  // appending with no earlier log: the QSOs of this pass alone
+  AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   if (outcome.direction == Direction::ToLxt)
-    convert_to_lxt(input, output, outcome, display, options, earlier.get(), made.year);
+    encoding = convert_to_lxt(input, output, outcome, display, options, earlier.get(), own, made.year, from);
   else
     convert_to_adif(input, output, outcome, display, options, made);
   if (outcome.failure == Outcome::Failure::NotALog) {
@@ -485,9 +565,34 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     outcome.report.clear();
     return true;  // nothing written: the temporary file goes with `output`
   }
+  // What a run that follows the source keeps of it (read while it is open)
+  // and of the log.
+  if (follow != nullptr) {
+    if (!follow->state) follow->state = std::make_unique<FollowPoint::State>();
+    FollowPoint::State& state = *follow->state;
+    state.source_known = true;
+    state.source_identity = input.identity();
+    state.taken_end = input.size();
+    state.source_tail = tail_hash(input.handle(), state.taken_end, input.path());
+    state.line_ends = input.line_of(state.taken_end) - 1;
+    state.utf8 = input.utf8_so_far();
+    state.high_byte = input.high_byte_so_far();
+    state.encoding = encoding;
+  }
+  const auto keep = [&](bool log_as_held) {
+    if (follow == nullptr) return;
+    FollowPoint::State& state = *follow->state;
+    // A log this pass made holds the QSOs of this pass alone.
+    state.log_known = log_as_held && (earlier != nullptr || outcome.records > 0);
+    if (!state.log_known) return;
+    state.held = std::move(earlier != nullptr ? earlier->held() : own);
+    state.lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
+    state.log = outcome.records == 0 ? earlier->seen() : seen_now(target);
+  };
   // Nothing new: the log stays exactly as it was.
   if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
     outcome.status = Outcome::Status::AllHeld;
+    keep(true);
     return true;  // the temporary file goes with `output`
   }
   // A file without a QSO (a header alone, a service's empty answer, none of
@@ -496,6 +601,7 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   FileIdentity existing;
   if (outcome.records == 0 && platform::identity_of(target, existing)) {
     outcome.status = Outcome::Status::NoQso;
+    keep(true);
     return true;  // the temporary file goes with `output`
   }
   if (earlier != nullptr) {
@@ -507,18 +613,32 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   if (outcome.appending && !still_as_seen(target, seen)) return false;
   input.close();
   output.commit();
+  bool caught_up = false;
   if (earlier != nullptr && platform::kRenameWhileOpen) {
-    catch_up(*earlier, target);
+    caught_up = catch_up(*earlier, target);
     earlier->close();
   }
   outcome.status = Outcome::Status::Converted;
+  keep(!caught_up);  // lines another program added are not among the QSOs held
   return true;
+}
+
+// Where a run that follows `input`'s source reads it from: where the run
+// before stopped, when the source only grew since.
+SourceStart start_of(const InputFile& input, const FollowPoint* follow) {
+  const FollowPoint::State* const state = follow != nullptr ? follow->state.get() : nullptr;
+  if (state == nullptr || !state->source_known || !(input.identity() == state->source_identity) ||
+      input.size() < state->taken_end ||
+      tail_hash(input.handle(), state->taken_end, input.path()) != state->source_tail)
+    return {};
+  return {state->taken_end, state->encoding, true};
 }
 
 // The run itself; convert() turns what breaks it off into its outcome.
 // `set_up` gets the outcome as the run has set it up (its files' names, its
 // direction), before any pass: what a failure keeps.
-void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options) {
+void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
+         FollowPoint* follow) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
@@ -530,8 +650,29 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
     outcome.status = Outcome::Status::NotFound;
     return;
   }
-  InputFile input(source_path);
-  display.set_progress_maximum(input.size());
+  InputFile::Part part;
+  if (follow != nullptr) {
+    // The logging program goes on writing its file, and may erase it.
+    part.sharing = platform::Sharing::Everyone;
+    part.to = follow->source_end;
+  }
+  auto input = std::make_unique<InputFile>(source_path, part);
+  SourceStart from = start_of(*input, follow);
+  if (from.read_on) {
+    const FollowPoint::State& state = *follow->state;
+    part.from = state.taken_end;
+    part.line_ends = state.line_ends;
+    part.utf8 = state.utf8;
+    part.high_byte = state.high_byte;
+    const FileIdentity identity = input->identity();
+    input = std::make_unique<InputFile>(source_path, part);
+    if (!(input->identity() == identity)) {  // replaced in between
+      input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
+      from = {};
+    }
+  }
+  if (follow != nullptr) follow->read_on_source = from.read_on;
+  display.set_progress_maximum(input->size());
 
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
@@ -542,7 +683,7 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
   const std::string resolved = platform::resolved_path(outcome.output_name);
   const LogLock lock(resolved, outcome.output_name, display);
   FileIdentity output_identity;
-  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input.identity())
+  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
@@ -553,7 +694,17 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
 
   try {
     for (int attempt = 1;; ++attempt) {
-      if (write_pass(outcome, input, display, options, made, target)) break;
+      bool done = false;
+      try {
+        done = write_pass(outcome, *input, display, options, made, target, from, follow);
+      } catch (const ReadWhole&) {  // read whole from here on
+        follow->state->source_known = false;
+        input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
+        from = {};
+        follow->read_on_source = false;
+        attempt = 0;
+      }
+      if (done) break;
       if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
       outcome = set_up;
     }
@@ -564,13 +715,15 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
     failure.path = outcome.output_name;
     throw IoError(std::move(failure));
   }
-  input.close();
+  input->close();
 }
 
 }  // namespace
 
-Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
-                const Options& options) {
+namespace {
+
+Outcome convert_with(const std::string& source_path, ProgressDisplay& display, Direction direction,
+                     const Options& options, FollowPoint* follow) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -584,7 +737,7 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, set_up, display, options);
+    run(outcome, set_up, display, options, follow);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {
@@ -592,7 +745,55 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
   } catch (const std::exception& error) {
     failed(Outcome::Failure::Unexpected, {});
   }
+  // After a failure (or a source that is gone) the next run reads all again.
+  if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound))
+    follow->state.reset();
   return outcome;
+}
+
+}  // namespace
+
+std::uint64_t whole_records_end(const std::string& path) {
+  platform::OpenedSource opened;
+  if (const platform::ErrorCode error = platform::open_source(path, opened, platform::Sharing::Everyone); error != 0)
+    throw_io_error(FileStep::Open, path, error);
+  const platform::OwnedFile file(opened.file);
+  // Blocks from the end back, each overlapping the one after it by a mark's
+  // length less one, so that a mark across two is found whole.
+  constexpr std::size_t kBlock = 64 * 1024, kMark = 5;  // "<EOR>"
+  unsigned char bytes[kBlock];
+  for (std::uint64_t end = opened.size; end >= kMark;) {
+    const std::uint64_t start = end > kBlock ? end - kBlock : 0;
+    const auto size = static_cast<std::size_t>(end - start);
+    for (std::size_t got = 0; got < size;) {
+      platform::ErrorCode error = 0;
+      const std::int64_t n = platform::read_at(file.get(), bytes + got, size - got, start + got, error);
+      if (n < 0) throw_io_error(FileStep::Read, path, error);
+      if (n == 0) throw_io_error(FileStep::Shortened, path);
+      got += static_cast<std::size_t>(n);
+    }
+    for (std::size_t at = size - kMark + 1; at-- > 0;) {
+      if (bytes[at] != '<' || bytes[at + 4] != '>') continue;
+      const auto upper = [&](std::size_t i) { return static_cast<char>(bytes[at + i] & ~0x20); };
+      if (upper(1) == 'E' && upper(2) == 'O' && upper(3) == 'R') return start + at + kMark;
+    }
+    if (start == 0) break;
+    end = start + kMark - 1;
+  }
+  return 0;
+}
+
+Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
+                const Options& options) {
+  return convert_with(source_path, display, direction, options, nullptr);
+}
+
+Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
+                FollowPoint& follow) {
+  Options appending = options;
+  appending.append = true;
+  follow.read_on_source = follow.kept_log = false;
+  return convert_with(source_path, display, Direction::ToLxt, appending, &follow);
 }
 
 }  // namespace engine

@@ -18,15 +18,25 @@ bool regular_file_exists(const std::string& path) {
   return kind == platform::PathKind::Regular;
 }
 
-InputFile::InputFile(const std::string& path, std::size_t buffer_size)
+InputFile::InputFile(const std::string& path, std::size_t buffer_size) : InputFile(path, Part{}, buffer_size) {}
+
+InputFile::InputFile(const std::string& path, const Part& part, std::size_t buffer_size)
     : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)) {
   platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
+  if (const platform::ErrorCode error = platform::open_source(path, opened, part.sharing); error != 0)
     throw_io_error(FileStep::Open, path, error);
   file_ = platform::OwnedFile(opened.file);
   if (!opened.regular) throw_io_error(FileStep::NotRegular, path);
-  size_ = opened.size;
+  size_ = std::min(opened.size, part.to);
   end_ = size_;
+  if (part.from > 0) {
+    if (part.from > size_) throw_io_error(FileStep::Shortened, path);
+    start_ = checked_.position = part.from;
+    checked_.utf8 = part.utf8;
+    high_byte_ = part.high_byte;
+    line_ends_ = part.line_ends;
+    line_marks_ = {{part.from, part.line_ends, false}};
+  }
   identity_ = opened.identity;
   // The kBlockRoom bytes past the end, so that tags and values can be looked
   // at sixteen bytes at a time (read_block() fills them); the rest is read
@@ -122,7 +132,7 @@ void InputFile::read_ahead() {
 }
 
 std::uint64_t InputFile::line_of(std::uint64_t position) {
-  position = std::min(position, end_);
+  position = std::max(std::min(position, end_), line_marks_.front().position);
   check_through(position);
   const auto mark = std::prev(std::upper_bound(line_marks_.begin(), line_marks_.end(), position,
                                                [](std::uint64_t p, const LineMark& m) { return p < m.position; }));

@@ -47,14 +47,28 @@ class InputFile {
     std::size_t size;
   };
 
+  /// A part of the file, from a place where reading stopped before: the
+  /// bytes before `from` are taken as checked already, with what their check
+  /// found; nothing past `to` is given out.
+  struct Part {
+    std::uint64_t from = 0;
+    std::uint64_t to = ~std::uint64_t{0};
+    std::uint64_t line_ends = 0;  // before `from`
+    bool utf8 = true;             // no malformed UTF-8 before `from`
+    bool high_byte = false;       // and a byte of 128 or more
+    platform::Sharing sharing = platform::Sharing::Readers;
+  };
+
   /// Opens `path`; a file that is not a regular one is refused.
   explicit InputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
+  InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 256 * 1024);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
   const std::string& path() const { return path_; }
-  /// The size the file had when it was opened.
+  /// The size the file had when it was opened (its part's end, where that
+  /// comes first).
   std::uint64_t size() const { return size_; }
   FileIdentity identity() const { return identity_; }
 
@@ -81,6 +95,8 @@ class InputFile {
   void check_all() { check_through(size_); }
   /// No malformed UTF-8 among the bytes checked so far.
   bool utf8_so_far() const { return checked_.utf8; }
+  /// And a byte of 128 or more among them, while they were still UTF-8.
+  bool high_byte_so_far() const { return high_byte_; }
   /// After check_all(): the content is valid UTF-8 with at least one byte of
   /// 128 or more.
   bool is_utf8() const { return checked_.utf8 && high_byte_ && checked_.position >= end_; }

@@ -127,7 +127,9 @@ ErrorCode try_lock(FileHandle lock, bool& taken);
 ErrorCode copy_permissions(FileHandle like, FileHandle file);
 
 /// A source opened for reading. While it is open, other programs may read
-/// it, and on Windows not write it.
+/// it, and on Windows not write it, unless it is opened to be shared: then
+/// they may also write, rename and remove it (a log that its logging program
+/// goes on writing).
 struct OpenedSource {
   FileHandle file = kNoFile;
   std::uint64_t size = 0;
@@ -136,7 +138,8 @@ struct OpenedSource {
 };
 /// Opens `path` for reading without waiting for anything (a pipe put in its
 /// place cannot stall it).
-ErrorCode open_source(const std::string& path, OpenedSource& out);
+enum class Sharing { Readers, Everyone };
+ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing sharing = Sharing::Readers);
 
 /// Reads up to `size` bytes at `position` into `into`: the number read, 0 at
 /// the end, or -1 with `error` set. Safe beside another read of the file.

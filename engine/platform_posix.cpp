@@ -157,7 +157,7 @@ ErrorCode copy_permissions(FileHandle like, FileHandle file) {
   return ::fchmod(static_cast<int>(file), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-ErrorCode open_source(const std::string& path, OpenedSource& out) {
+ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing /*every program may write it here*/) {
   // Not blocking, so that a pipe put in the file's place cannot stall the open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;

@@ -211,9 +211,12 @@ ErrorCode try_lock(FileHandle lock, bool& taken) {
 // A new file takes the rights its folder passes on, as every file written there does.
 ErrorCode copy_permissions(FileHandle, FileHandle) { return 0; }
 
-ErrorCode open_source(const std::string& path, OpenedSource& out) {
-  // Others may read the file while it is converted, but not write it.
-  const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing sharing) {
+  // Others may read the file while it is converted, but not write it,
+  // unless it is shared with everyone.
+  const DWORD share =
+      sharing == Sharing::Everyone ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return last_error();
   out.file = reinterpret_cast<FileHandle>(file);

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+// Following a source: after every change the log is what appending the
+// source, as it then stands up to its last whole record, makes of the log
+// before the change; a source that only grew is read from where the run
+// before stopped.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/conversion.h"
+#include "front/outcome.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::RecordingProgress;
+using test_support::TempDir;
+using test_support::write_file;
+using Status = engine::Outcome::Status;
+
+// A QSO record as WSJT-X writes one.
+std::string record(int minute, const std::string& call, const std::string& name = "") {
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d%02d00", minute / 60 % 24, minute % 60);
+  std::string text = "<call:" + std::to_string(call.size()) + ">" + call + " <mode:3>FT8 <qso_date:8>20241201";
+  text += " <time_on:6>";
+  text += time;
+  text += " <freq:9>14.075123 <band:3>20m";
+  if (!name.empty()) text += " <name:" + std::to_string(name.size()) + ">" + name;
+  return text + " <eor>\r\n";
+}
+
+std::string records(int from, int to) {
+  std::string text;
+  for (int i = from; i < to; ++i) text += record(i * 5, "SP" + std::to_string(i) + "AB");
+  return text;
+}
+
+const std::string kHeader = "WSJT-X ADIF Export<eoh>\r\n";
+
+// The source's bytes up to the end of its last whole record.
+std::string whole_records(const std::string& source) {
+  const std::size_t mark = source.rfind("<eor>");
+  return mark == std::string::npos ? std::string() : source.substr(0, mark + 5);
+}
+
+// What appending `source` (up to its last whole record) onto `log` makes of it.
+std::string appended(const std::string& log, const std::string& source, const engine::Options& options = {}) {
+  TempDir dir;
+  write_file(dir.file("wsjtx_log.lxt"), log);
+  write_file(dir.file("wsjtx_log.adi"), whole_records(source));
+  engine::Options appending = options;
+  appending.append = true;
+  RecordingProgress display;
+  (void)engine::convert(dir.file("wsjtx_log.adi"), display, engine::Direction::ToLxt, appending);
+  return read_file(dir.file("wsjtx_log.lxt"));
+}
+
+struct Follower {
+  TempDir dir;
+  engine::FollowPoint point;
+  engine::Options options;
+  std::string source() const { return dir.file("wsjtx_log.adi"); }
+  std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
+  engine::Outcome run() {
+    point.source_end = engine::whole_records_end(source());
+    RecordingProgress display;
+    return engine::convert(source(), display, options, point);
+  }
+};
+
+// Each change made to a followed source, and how the next run reads it.
+TEST(FollowTest, AfterEachChangeTheLogIsWhatAppendingMakesOfIt) {
+  const std::string start = kHeader + records(0, 20);
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string&)> change;  // the source's new bytes from the old
+    bool read_on;  // read from where the run before stopped
+  } cases[] = {
+      {"one record appended", [](const std::string& s) { return s + record(500, "DL1ABC"); }, true},
+      {"several at once", [](const std::string& s) { return s + records(40, 47); }, true},
+      {"a record written in part", [](const std::string& s) { return s + "<call:6>DL1ABC <mode:3>FT8 <qso"; }, true},
+      {"the same QSO again", [](const std::string& s) { return s + record(0, "SP0AB"); }, true},
+      {"grown by a rewrite", [](const std::string&) { return kHeader + records(0, 30); }, true},
+      {"rewritten longer", [](const std::string&) { return "ADIF\r\n<eoh>\r\n" + records(0, 30); }, false},
+      {"rewritten shorter", [](const std::string&) { return kHeader + records(0, 5); }, false},
+      {"an earlier record changed in place",
+       [](const std::string& s) {
+         std::string t = s;
+         t.replace(t.find("SP3AB"), 5, "SP3XY");
+         return t + record(600, "OK1ABC");
+       },
+       false},
+      {"a UTF-8 letter first met late", [](const std::string& s) { return s + record(700, "OK2ABC", "Łukasz"); },
+       true},
+      {"a Windows-1250 letter first met late",
+       [](const std::string& s) { return s + record(700, "OK2ABC", "\xa3ukasz"); }, true},
+      {"emptied by the logger", [](const std::string&) { return kHeader; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Follower follower;
+    write_file(follower.source(), start);
+    ASSERT_EQ(follower.run().status, Status::Converted);
+    const std::string before = follower.log();
+    const std::string source = c.change(start);
+    write_file(follower.source(), source);
+    const engine::Outcome outcome = follower.run();
+    EXPECT_NE(outcome.status, Status::Failed);
+    EXPECT_EQ(follower.log(), appended(before, source));
+    EXPECT_EQ(follower.point.read_on_source, c.read_on);
+    EXPECT_TRUE(follower.point.kept_log);
+  }
+}
+
+// A UTF-8 source that a later byte shows not to be one reads whole, and
+// comes out as a whole conversion writes it.
+TEST(FollowTest, ASourceThatTurnsOutNotUtf8IsReadWhole) {
+  Follower follower;
+  const std::string start = kHeader + records(0, 5) + record(100, "OK2ABC", "Łukasz");
+  write_file(follower.source(), start);
+  ASSERT_EQ(follower.run().status, Status::Converted);
+  const std::string before = follower.log();
+  const std::string source = start + record(200, "OK3ABC", "\xa3ukasz");
+  write_file(follower.source(), source);
+  EXPECT_EQ(follower.run().status, Status::Converted);
+  EXPECT_EQ(follower.log(), appended(before, source));
+  EXPECT_FALSE(follower.point.read_on_source);
+}
+
+// Each change's counts are its own, and the report numbers the lines of the
+// log and of the whole source.
+TEST(FollowTest, EachChangeCountsItsOwnQsos) {
+  Follower follower;
+  const std::string start = kHeader + records(0, 10);
+  write_file(follower.source(), start);
+  EXPECT_EQ(follower.run().records, 10u);
+  const std::string source = start + record(0, "SP0AB") + "<call:6>DL1ABC <time_on:4>1200 <eor>\r\n";
+  write_file(follower.source(), source);
+  const engine::Outcome outcome = follower.run();
+  EXPECT_EQ(outcome.records, 1u);
+  EXPECT_EQ(outcome.held, 1u);
+  EXPECT_EQ(front::outcome_message(outcome).text,
+            "1 QSO(s) dopisanych do pliku " + outcome.output_name + " (1 już w nim było)");
+  EXPECT_EQ(follower.log(), appended(appended("", start), source));
+  std::string report;
+  ASSERT_FALSE(front::report_lines(outcome).empty());
+  for (const std::string& line : front::report_lines(outcome)) report += line + "\n";
+  EXPECT_NE(report.find("QSO 11 (wiersz 13)"), std::string::npos) << report;
+}
+
+// The log written by another program between two changes is read again.
+TEST(FollowTest, ALogChangedByAnotherProgramIsReadAgain) {
+  Follower follower;
+  const std::string start = kHeader + records(0, 10);
+  write_file(follower.source(), start);
+  ASSERT_EQ(follower.run().status, Status::Converted);
+  const std::string source = start + record(1000, "DL1ABC");
+  std::string log = follower.log();
+  log.erase(0, 90);  // its first QSO taken out
+  write_file(follower.dir.file("wsjtx_log.lxt"), log);
+  write_file(follower.source(), source);
+  EXPECT_EQ(follower.run().records, 2u);  // the QSO taken out comes back, as appending puts it
+  EXPECT_FALSE(follower.point.kept_log);
+  EXPECT_EQ(follower.log(), appended(log, source));
+}
+
+TEST(FollowTest, TheLastWholeRecordEndsAtItsMarkInAnyCase) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t end;
+  } cases[] = {
+      {"none", "no records here", 0},
+      {"an empty file", "", 0},
+      {"lower case", "<call:4>SP3A <eor>\r\n<call:3>DL", 18},
+      {"upper case at the very end", "<call:4>SP3A <EOR>", 18},
+      {"a mark across the blocks read back",
+       std::string(64 * 1024 - 2, ' ') + "<EoR>" + std::string(64 * 1024, ' '), 64 * 1024 + 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir.file("s.adi"), c.bytes);
+    EXPECT_EQ(engine::whole_records_end(dir.file("s.adi")), c.end);
+  }
+}
+
+}  // namespace
