@@ -9,7 +9,10 @@
 #include "engine/conversion.h"
 #include "engine/io_error.h"
 #include "engine/log_line.h"
+#include "engine/file_paths.h"
+#include "engine/platform.h"
 #include "front/failure.h"
+#include "front/follow.h"
 #include "front/outcome.h"
 #include "front/texts.h"
 
@@ -18,6 +21,46 @@ namespace {
 
 void report_error(std::ostream& err, const std::string& text) {
   err << front::kErrorPrefix << text << '\n' << std::flush;
+}
+
+// The report's "Uwaga:" lines of a run on `file`.
+void report_notes(const engine::Outcome& outcome, const std::string& file, std::ostream& err) {
+  for (const std::string& line : front::report_lines(outcome))
+    err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
+}
+
+// Follows `file` until a stop is asked for: every line it prints led by the
+// local time.
+int follow(const std::string& file, const engine::Options& options, bool quiet, ConsoleProgressDisplay& console,
+           std::ostream& out, std::ostream& err) {
+  engine::platform::ChangeWaiter waiter;  // before any thread: a stop waits for the next wait
+  waiter.watch(file.substr(0, engine::file_name_start(file)));
+  out << front::following_text(file) << '\n' << std::flush;
+  front::Follower follower(file, options);
+  const auto tell = [&](const front::FollowEvent& event) {
+    using Kind = front::FollowEvent::Kind;
+    const std::string time = front::local_time_text() + " ";
+    switch (event.kind) {
+      case Kind::None: return;
+      case Kind::Waiting: out << time << event.text << '\n' << std::flush; return;
+      case Kind::Failed: err << time << front::kErrorPrefix << event.text << '\n' << std::flush; return;
+      case Kind::Added:
+      case Kind::Outcome: {
+        const front::Message message = front::outcome_message(event.outcome);
+        (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "") << message.text << '\n'
+                                    << std::flush;
+        if (!quiet) report_notes(event.outcome, file, err);
+        return;
+      }
+    }
+  };
+  const front::FollowEvent first = follower.first(console, front::FollowClock::now());
+  tell(first);
+  if (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome))
+    return kFailed;
+  while (waiter.wait(follower.wait_milliseconds(front::FollowClock::now())) != engine::platform::ChangeWaiter::Wake::Stop)
+    tell(follower.look(front::FollowClock::now()));
+  return kConverted;
 }
 
 }  // namespace
@@ -31,7 +74,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   const std::string hint = front::help_hint(text.name);
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
-  bool quiet = false;
+  bool quiet = false, following = false;
   engine::Options run_options;
   // In the arguments' order: the first usage error ends the call, as --help
   // and --version do.
@@ -57,6 +100,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         break;
       }
       case front::kAppend: run_options.append = true; break;
+      case front::kFollow: following = true; break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
       case front::kVersion: out << front::kVersionText << '\n'; return kConverted;
@@ -70,6 +114,13 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
     err << text.usage << '\n' << hint.substr(1) << '\n';
     return kUsage;
   }
+  if (following) {
+    if (files.size() > 1) {
+      report_error(err, front::kFollowOneFileText + hint);
+      return kUsage;
+    }
+    return follow(files.front(), run_options, quiet, console, out, err);
+  }
   int status = kConverted;
   for (const std::string& file : files) {
     try {
@@ -81,9 +132,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       } else {
         out << message.text << '\n' << std::flush;
       }
-      if (!quiet)
-        for (const std::string& line : front::report_lines(outcome))
-          err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
+      if (!quiet) report_notes(outcome, file, err);
     } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
       report_error(err, front::failure_text(e));
       status = kFailed;

@@ -254,6 +254,42 @@ void remove_file(const std::string& path) noexcept;
 /// The reason for `error`: a kind of ours, or the system's own words.
 SystemReason reason_of(ErrorCode error);
 
+/// What a run that follows a file waits on between two changes: a notice
+/// that something in the file's folder changed, the time, or a request to
+/// stop (Ctrl+C, SIGTERM and SIGHUP; on Windows Ctrl+C, Ctrl+Break, the
+/// console closed, a logoff or a shutdown). A request never breaks off what
+/// runs between two waits: on POSIX the signals are held back until the
+/// next wait (make this before any thread, which takes that over); on
+/// Windows the console's handler waits, for the time the system gives it,
+/// until the change under way has ended. One at a time in a process.
+class ChangeWaiter {
+ public:
+  ChangeWaiter();
+  ~ChangeWaiter();
+  ChangeWaiter(const ChangeWaiter&) = delete;
+  ChangeWaiter& operator=(const ChangeWaiter&) = delete;
+
+  /// Watches `folder` from now on, when it can (a folder that does not exist
+  /// yet is tried again at each wait); without notices, only the time wakes.
+  void watch(const std::string& folder);
+  enum class Wake { Notice, Time, Stop };
+  /// Waits up to `milliseconds` (from the first notice, the notices that
+  /// follow at once taken with it).
+  Wake wait(int milliseconds);
+  /// Whether a stop has been asked for.
+  bool stop_asked() const;
+
+ private:
+  void try_watch();
+  std::string folder_;
+#ifdef _WIN32
+  void* change_ = nullptr;  // a change notification's handle
+#else
+  int notices_ = -1, signals_ = -1;
+  bool watching_ = false;
+#endif
+};
+
 }  // namespace platform
 }  // namespace engine
 

@@ -5,12 +5,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -378,5 +383,73 @@ SystemReason reason_of(ErrorCode error) {
   }
   return SystemReason{SystemError::Other, std::strerror(error), false, 0};
 }
+
+namespace {
+
+// The signals that ask a follower to stop.
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+bool stop_asked_flag = false;
+
+}  // namespace
+
+ChangeWaiter::ChangeWaiter() {
+  const sigset_t set = stop_signals();
+  // Held back from now on, in this thread and every thread it starts: they
+  // come only through signals_, which wait() looks at.
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  signals_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+ChangeWaiter::~ChangeWaiter() {
+  if (notices_ >= 0) ::close(notices_);
+  if (signals_ >= 0) ::close(signals_);
+  const sigset_t set = stop_signals();
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void ChangeWaiter::watch(const std::string& folder) {
+  folder_ = folder.empty() ? "." : folder;
+  try_watch();
+}
+
+void ChangeWaiter::try_watch() {
+  if (watching_ || notices_ < 0 || folder_.empty()) return;
+  watching_ = ::inotify_add_watch(notices_, folder_.c_str(),
+                                  IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                      IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+}
+
+ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
+  if (stop_asked_flag) return Wake::Stop;
+  try_watch();
+  pollfd fds[2] = {{signals_, POLLIN, 0}, {notices_, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, std::max(milliseconds, 0));
+  if (ready <= 0) return Wake::Time;
+  if (fds[0].revents != 0) {
+    signalfd_siginfo info;
+    while (::read(signals_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) stop_asked_flag = true;
+    if (stop_asked_flag) return Wake::Stop;
+  }
+  alignas(inotify_event) char events[4096];
+  for (ssize_t got; (got = ::read(notices_, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) watching_ = false;  // the folder went
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return Wake::Notice;
+}
+
+bool ChangeWaiter::stop_asked() const { return stop_asked_flag; }
 
 }  // namespace engine::platform

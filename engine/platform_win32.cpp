@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/utf16.h"
@@ -394,5 +395,73 @@ SystemReason reason_of(ErrorCode error) {
     words.pop_back();
   return SystemReason{SystemError::Other, from_wide(words), true, static_cast<unsigned long>(static_cast<DWORD>(error))};
 }
+
+namespace {
+
+// Set when a stop is asked for; the console's handler waits on `idle`, set
+// while no change is under way (between two waits).
+HANDLE stop_event = nullptr;
+HANDLE idle_event = nullptr;
+
+BOOL WINAPI on_console(DWORD event) {
+  ::SetEvent(stop_event);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;  // the wait ends: the follower stops
+  // The console closed, a logoff, a shutdown: the process ends when this
+  // returns, so a change under way is waited for first (the system gives
+  // some five seconds).
+  ::WaitForSingleObject(idle_event, 4500);
+  return TRUE;
+}
+
+}  // namespace
+
+ChangeWaiter::ChangeWaiter() {
+  stop_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  idle_event = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  ::SetConsoleCtrlHandler(on_console, TRUE);
+}
+
+ChangeWaiter::~ChangeWaiter() {
+  ::SetConsoleCtrlHandler(on_console, FALSE);
+  if (change_ != nullptr) ::FindCloseChangeNotification(change_);
+  ::SetEvent(idle_event);  // a handler still waiting goes on
+}
+
+void ChangeWaiter::watch(const std::string& folder) {
+  folder_ = folder.empty() ? "." : folder;
+  try_watch();
+}
+
+void ChangeWaiter::try_watch() {
+  if (change_ != nullptr || folder_.empty()) return;
+  const HANDLE change = ::FindFirstChangeNotificationW(
+      system_path(folder_).c_str(), FALSE,
+      FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+  if (change != INVALID_HANDLE_VALUE) change_ = change;
+}
+
+ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
+  if (::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0) return Wake::Stop;
+  try_watch();
+  ::SetEvent(idle_event);
+  HANDLE handles[2] = {stop_event, change_};
+  const DWORD count = change_ != nullptr ? 2 : 1;
+  const DWORD woken = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0));
+  ::ResetEvent(idle_event);
+  if (::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0) {
+    ::SetEvent(idle_event);  // nothing more is done: a handler waiting may let the process end
+    return Wake::Stop;
+  }
+  if (woken == WAIT_OBJECT_0 + 1) {
+    if (::FindNextChangeNotification(change_) == 0) {  // the folder went: watched again once it is back
+      ::FindCloseChangeNotification(change_);
+      change_ = nullptr;
+    }
+    return Wake::Notice;
+  }
+  return Wake::Time;
+}
+
+bool ChangeWaiter::stop_asked() const { return ::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0; }
 
 }  // namespace engine::platform

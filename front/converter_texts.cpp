@@ -7,7 +7,9 @@
 namespace front {
 
 const ConverterText kAdif2lxtText{
-    "adif2lxt", "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...",
+    "adif2lxt",
+    "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
+    "       adif2lxt -f [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi",
     "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
     "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
     "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
@@ -17,7 +19,10 @@ const ConverterText kAdif2lxtText{
     "zamienioną z kHz lub Hz, z poprawioną długością danych, ze znakami \"?\").\n"
     "Z opcją -a (--append) log nie jest zastępowany: dostaje na końcu tylko te QSO,\n"
     "których jeszcze nie ma (ten sam wiersz albo ten sam znak, pasmo i emisja\n"
-    "w czasie różniącym się najwyżej o 2 minuty), a bez nowych QSO zostaje bez zmian.\n",
+    "w czasie różniącym się najwyżej o 2 minuty), a bez nowych QSO zostaje bez zmian.\n"
+    "Z opcją -f (--follow) robi to samo z jednym plikiem, a potem go śledzi: każde\n"
+    "QSO, które program logujący (WSJT-X, JTDX) dopisze do pliku, trafia do logu\n"
+    "w ciągu dwóch sekund; Ctrl+C kończy śledzenie.\n",
     true};
 
 const ConverterText kLxt2adifText{
@@ -37,10 +42,11 @@ namespace {
 constexpr std::string_view kDate = "daty RRRR-MM-DD";
 // In ConverterOption's order.
 constexpr Option kAppending[] = {{"--since", "", kDate}, {"--until", "", kDate}, {"--append", "-a", {}},
-                                 {"--quiet", "-q", {}},  {"--help", "", {}},     {"--version", "", {}}};
+                                 {"--follow", "-f", {}}, {"--quiet", "-q", {}},  {"--help", "", {}},
+                                 {"--version", "", {}}};
 constexpr Option kNotAppending[] = {{"--since", "", kDate}, {"--until", "", kDate}, {"--quiet", "-q", {}},
                                     {"--help", "", {}},     {"--version", "", {}}};
-static_assert(std::size(kAppending) == kVersion + 1 && std::size(kNotAppending) == kVersion);
+static_assert(std::size(kAppending) == kVersion + 1 && std::size(kNotAppending) == kVersion - 1);
 
 }  // namespace
 
@@ -51,7 +57,7 @@ std::span<const Option> converter_options(const ConverterText& converter) {
 
 ConverterOption converter_option(const ConverterText& converter, std::size_t index) {
   if (converter.appends || index < kAppend) return static_cast<ConverterOption>(index);
-  return static_cast<ConverterOption>(index + 1);
+  return static_cast<ConverterOption>(index + 2);
 }
 
 std::string converter_help(const ConverterText& converter) {
@@ -63,6 +69,9 @@ std::string converter_help(const ConverterText& converter) {
          "  -q, --quiet pomija wiersze \"Uwaga:\"\n" +
          (converter.appends ? "  -a, --append\n"
                               "              dopisuje do logu tylko nowe QSO\n"
+                              "  -f, --follow\n"
+                              "              dopisuje nowe QSO, a potem śledzi plik i dopisuje każde\n"
+                              "              kolejne (z --append w sobie)\n"
                             : "") +
          "  --since RRRR-MM-DD\n"
          "              tylko QSO od tego dnia (włącznie; według daty w wierszu logu)\n"

@@ -25,14 +25,18 @@ struct ConverterText {
 extern const ConverterText kAdif2lxtText;
 extern const ConverterText kLxt2adifText;
 
-/// The converters' options, in this order (lxt2adif's table lacks --append).
-enum ConverterOption : std::size_t { kSince, kUntil, kAppend, kQuiet, kHelp, kVersion };
+/// The converters' options, in this order (lxt2adif's table lacks --append
+/// and --follow).
+enum ConverterOption : std::size_t { kSince, kUntil, kAppend, kFollow, kQuiet, kHelp, kVersion };
 std::span<const Option> converter_options(const ConverterText& converter);
 /// The place in ConverterOption's order of the option at `index` of the table.
 ConverterOption converter_option(const ConverterText& converter, std::size_t index);
 
 /// The whole answer to --help.
 std::string converter_help(const ConverterText& converter);
+
+/// --follow given more than one file.
+inline constexpr const char* kFollowOneFileText = "Opcja --follow śledzi jeden plik.";
 
 /// --since after --until.
 inline constexpr const char* kRangeOrderText = "Data --since jest późniejsza niż data --until.";

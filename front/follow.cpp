@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#include "front/follow.h"
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+
+#include "engine/file_paths.h"
+#include "engine/progress_display.h"
+#include "front/failure.h"
+#include "front/outcome.h"
+
+namespace front {
+namespace {
+
+// Later changes show no progress.
+class NoProgress : public engine::ProgressDisplay {
+ public:
+  void create_progress() override {}
+  void show_progress() override {}
+  void set_progress_maximum(std::uint64_t) override {}
+  void set_progress_position(std::uint64_t) override {}
+  void repaint_progress() override {}
+  void close_progress() noexcept override {}
+  void waiting_for(const std::string&) override {}
+};
+
+bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 26; }
+
+}  // namespace
+
+Follower::Follower(std::string source, engine::Options options) : source_(std::move(source)), options_(options) {
+  options_.append = true;
+}
+
+bool Follower::ends_following(const engine::Outcome& outcome) {
+  return outcome.status == engine::Outcome::Status::Failed &&
+         (outcome.failure == engine::Outcome::Failure::NotALog ||
+          (outcome.failure == engine::Outcome::Failure::File &&
+           (outcome.file_failure.step == engine::FileStep::NameIsStream ||
+            outcome.file_failure.step == engine::FileStep::SourceIsOutput ||
+            outcome.file_failure.step == engine::FileStep::OutputIsFolder)));
+}
+
+FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+  (void)engine::platform::state_of(source_, seen_);
+  changed_at_ = now;
+  FollowEvent event = run(display, now, false);
+  if (event.kind == FollowEvent::Kind::None || event.kind == FollowEvent::Kind::Added)
+    event.kind = FollowEvent::Kind::Outcome;  // told whatever it came to
+  return event;
+}
+
+FollowEvent Follower::look(FollowClock::time_point now) {
+  engine::platform::FileState state;
+  const bool looked = engine::platform::state_of(source_, state) == 0;
+  const bool changed = !looked || !(state == seen_);
+  if (changed) {
+    seen_ = state;
+    changed_at_ = now;
+    unended_taken_ = false;
+  }
+  const bool retry = failing_ && now - tried_at_ >= kRetryAfter;
+  const bool unended_due = unended_ && !unended_taken_ && now - changed_at_ >= kUnendedRecordAfter;
+  if (!changed && !retry && !unended_due) return {};
+  NoProgress quiet;
+  return run(quiet, now, unended_due);
+}
+
+int Follower::wait_milliseconds(FollowClock::time_point now) const {
+  FollowClock::time_point next = now + kLookEvery;
+  if (failing_) next = std::min(next, tried_at_ + kRetryAfter);
+  if (unended_ && !unended_taken_) next = std::min(next, changed_at_ + kUnendedRecordAfter);
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+  return wait > 0 ? static_cast<int>(wait) : 0;
+}
+
+bool Follower::unended_record() const {
+  // What follows the last whole record: blanks, or a record begun.
+  try {
+    const std::uint64_t end = engine::whole_records_end(source_);
+    engine::platform::OpenedSource opened;
+    if (engine::platform::open_source(source_, opened, engine::platform::Sharing::Everyone) != 0) return false;
+    const engine::platform::OwnedFile file(opened.file);
+    unsigned char bytes[4096];
+    for (std::uint64_t at = end; at < opened.size;) {
+      engine::platform::ErrorCode error = 0;
+      const std::int64_t got = engine::platform::read_at(file.get(), bytes, sizeof bytes, at, error);
+      if (got <= 0) return false;
+      for (std::int64_t i = 0; i < got; ++i)
+        if (!blank(bytes[i])) return true;
+      at += static_cast<std::uint64_t>(got);
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole) {
+  tried_at_ = now;
+  FollowEvent event;
+  engine::platform::FileState state;
+  if (engine::platform::state_of(source_, state) == 0 && !state.exists) {
+    failing_ = unended_ = false;
+    failure_told_.clear();
+    point_ = engine::FollowPoint();  // made again: read whole
+    if (waiting_told_) return event;
+    waiting_told_ = true;
+    event.kind = FollowEvent::Kind::Waiting;
+    event.text = "Czekam na plik " + quoted(source_) + ": jeszcze nie istnieje.";
+    return event;
+  }
+  waiting_told_ = false;
+  try {
+    point_.source_end = whole ? ~std::uint64_t{0} : engine::whole_records_end(source_);
+    event.outcome = engine::convert(source_, display, options_, point_);
+  } catch (const engine::IoError& error) {  // the look for the last record failed
+    event.outcome.source_path = source_;
+    event.outcome.status = engine::Outcome::Status::Failed;
+    event.outcome.failure = engine::Outcome::Failure::File;
+    event.outcome.file_failure = error.failure();
+  }
+  if (whole) {
+    point_.forget_source();  // what it took ends in no <EOR>: the next change reads whole
+    unended_taken_ = true;
+  } else {
+    unended_ = unended_record();
+  }
+  if (event.outcome.status == engine::Outcome::Status::Failed) {
+    failing_ = true;
+    const std::string text = outcome_message(event.outcome).text;
+    if (text == failure_told_) return {};
+    failure_told_ = text;
+    event.kind = FollowEvent::Kind::Failed;
+    event.text = text;
+    return event;
+  }
+  failing_ = false;
+  failure_told_.clear();
+  if (event.outcome.status == engine::Outcome::Status::NotFound) {  // gone between the look and the run
+    waiting_told_ = false;
+    return {};
+  }
+  if (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records > 0) {
+    added_ += event.outcome.records;
+    last_added_at_ = local_time_text();
+    event.kind = FollowEvent::Kind::Added;
+  }
+  return event;
+}
+
+std::string following_text(const std::string& source) {
+  return "Śledzę plik " + quoted(source) + "; log " + engine::output_name_for(source) + ". Ctrl+C kończy.";
+}
+
+std::string follow_status(const Follower& follower) {
+  const std::string& source = follower.source();
+  std::string text = "Śledzę plik " + source.substr(engine::file_name_start(source)) + ".";
+  if (follower.added() > 0)
+    text += " Dopisane QSO: " + std::to_string(follower.added()) + ", ostatnie o " + follower.last_added_at() + ".";
+  return text;
+}
+
+std::string local_time_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace front

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_FRONT_FOLLOW_H
+#define TORVANE_FRONT_FOLLOW_H
+
+// Following a source: the log kept up to date while a logging program adds
+// to its ADIF file. Each program waits in its own way (adif2lxt on the
+// system's notices, the windows on a timer) and calls look(); what to do
+// and what to say is decided here.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "engine/conversion.h"
+#include "engine/platform.h"
+
+namespace engine {
+class ProgressDisplay;
+}
+
+namespace front {
+
+using FollowClock = std::chrono::steady_clock;
+
+/// What one look at the followed source came to.
+struct FollowEvent {
+  enum class Kind {
+    None,     ///< nothing to tell: nothing changed, or a change added nothing
+    Added,    ///< QSOs were added to the log: `outcome` tells them
+    Failed,   ///< a run failed (told once until it succeeds): `text`
+    Waiting,  ///< the source is not there (told once until it is): `text`
+    Outcome,  ///< the first run's outcome, told as appending tells it
+  };
+  Kind kind = Kind::None;
+  engine::Outcome outcome;
+  std::string text;
+};
+
+/// How often a source is looked at without a notice, a failed run tried
+/// again, and how long a last record without its end waits to be taken.
+inline constexpr std::chrono::milliseconds kLookEvery{2000};
+inline constexpr std::chrono::seconds kRetryAfter{10};
+inline constexpr std::chrono::seconds kUnendedRecordAfter{10};
+
+class Follower {
+ public:
+  /// `options.append` is implied.
+  Follower(std::string source, engine::Options options);
+
+  /// The first run, through `display`: what appending does, its outcome
+  /// told as appending tells it (Outcome), but for a source that is not
+  /// there yet (Waiting) or a failure (Failed: tried again later, unless it
+  /// ends_following()).
+  FollowEvent first(engine::ProgressDisplay& display, FollowClock::time_point now);
+  /// Looks at the source now, and runs when it changed since the last look,
+  /// when a failed run is to be tried again, or when a last record without
+  /// its end has stayed as it is for kUnendedRecordAfter.
+  FollowEvent look(FollowClock::time_point now);
+  /// How long to wait for a notice before the next look.
+  int wait_milliseconds(FollowClock::time_point now) const;
+
+  /// Whether the first run's outcome ends following: an earlier log that is
+  /// refused, or a source that is no file to follow.
+  static bool ends_following(const engine::Outcome& outcome);
+
+  const std::string& source() const { return source_; }
+  /// The QSOs added since following began, and the local time of the last.
+  std::uint64_t added() const { return added_; }
+  const std::string& last_added_at() const { return last_added_at_; }
+
+ private:
+  FollowEvent run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
+  // Whether the source holds more than blanks after its last whole record.
+  bool unended_record() const;
+
+  std::string source_;
+  engine::Options options_;
+  engine::FollowPoint point_;
+  engine::platform::FileState seen_;  // the source at the last look
+  FollowClock::time_point changed_at_{}, tried_at_{};
+  bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false;
+  std::string failure_told_;
+  std::uint64_t added_ = 0;
+  std::string last_added_at_;
+};
+
+/// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy."
+std::string following_text(const std::string& source);
+/// The windows' status line: "Śledzę plik NAME." and, once QSOs were
+/// added, " Dopisane QSO: N, ostatnie o HH:MM:SS."
+std::string follow_status(const Follower& follower);
+/// The local time now, "HH:MM:SS".
+std::string local_time_text();
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_FOLLOW_H
