@@ -46,7 +46,9 @@ TEST(CliTest, ProblemsGoToStandardErrorAndTheRestIsConverted) {
 TEST(CliTest, UsageAndOptions) {
   TempDir dir;
   // The help whole: its usage line first, the exit statuses last.
-  const std::string usage = "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...";
+  const std::string usage =
+      "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
+      "       adif2lxt -f [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi";
   const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
@@ -65,6 +67,8 @@ TEST(CliTest, UsageAndOptions) {
        "Błąd: Opcja \"--since=2024-02-01\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"-a", "--append", "f"}, 2, "", "Błąd: Opcja \"--append\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"-q", "-q", "f"}, 2, "", "Błąd: Opcja \"-q\" została podana dwa razy. Opis: adif2lxt --help\n"},
+      {{"-f", "a.adi", "b.adi"}, 2, "", "Błąd: Opcja --follow śledzi jeden plik. Opis: adif2lxt --help\n"},
+      {{"-f", "--follow", "a.adi"}, 2, "", "Błąd: Opcja \"--follow\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"--since", "2024-02-01", "--until", "2024-01-31", "moj.adi"}, 2, "",
        "Błąd: Data --since jest późniejsza niż data --until. Opis: adif2lxt --help\n"},
       {{"--help"}, 0, help, ""},
@@ -81,6 +85,7 @@ TEST(CliTest, UsageAndOptions) {
       EXPECT_TRUE(result.out.starts_with(help_start) && result.out.ends_with(help_end)) << result.out;
       EXPECT_NE(result.out.find("  -q, --quiet pomija wiersze \"Uwaga:\"\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  -a, --append\n"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("  -f, --follow\n"), std::string::npos) << result.out;
     } else {
       EXPECT_EQ(result.out, c.out);
     }

@@ -6,11 +6,14 @@
 // before stopped.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/conversion.h"
+#include "front/follow.h"
 #include "front/outcome.h"
 #include "tests/test_support.h"
 
@@ -188,6 +191,91 @@ TEST(FollowTest, TheLastWholeRecordEndsAtItsMarkInAnyCase) {
     write_file(dir.file("s.adi"), c.bytes);
     EXPECT_EQ(engine::whole_records_end(dir.file("s.adi")), c.end);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using front::FollowEvent;
+using Kind = front::FollowEvent::Kind;
+using std::chrono::seconds;
+
+struct Clocked {
+  TempDir dir;
+  front::Follower follower{dir.file("wsjtx_log.adi"), engine::Options{}};
+  front::FollowClock::time_point now = front::FollowClock::now();
+  RecordingProgress display;
+  FollowEvent first() { return follower.first(display, now); }
+  FollowEvent after(seconds wait) {
+    now += wait;
+    return follower.look(now);
+  }
+  std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
+};
+
+// What a follower does and says at each look, on a clock of the test's.
+TEST(FollowerTest, ASourceNotThereYetIsWaitedForAndSaidOnce) {
+  Clocked f;
+  EXPECT_EQ(f.first().kind, Kind::Waiting);
+  EXPECT_EQ(f.after(seconds(2)).kind, Kind::None);
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 3));
+  const FollowEvent added = f.after(seconds(2));
+  EXPECT_EQ(added.kind, Kind::Added);
+  EXPECT_EQ(added.outcome.records, 3u);
+  EXPECT_EQ(f.after(seconds(2)).kind, Kind::None);  // nothing changed
+  std::remove(f.dir.file("wsjtx_log.adi").c_str());  // erased in the logging program
+  EXPECT_EQ(f.after(seconds(2)).kind, Kind::Waiting);
+  EXPECT_EQ(f.after(seconds(2)).kind, Kind::None);
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
+  EXPECT_EQ(f.after(seconds(2)).outcome.records, 1u);  // the two before are held
+  EXPECT_EQ(f.follower.added(), 4u);
+  EXPECT_EQ(front::follow_status(f.follower),
+            "Śledzę plik wsjtx_log.adi. Dopisane QSO: 4, ostatnie o " + f.follower.last_added_at() + ".");
+}
+
+// A last record without its <EOR> waits ten seconds unchanged.
+TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
+  Clocked f;
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2));
+  EXPECT_EQ(f.first().kind, Kind::Outcome);
+  const std::string unended = record(900, "DL1ABC").substr(0, 60);
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + unended);
+  EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);
+  EXPECT_LE(f.follower.wait_milliseconds(f.now), 2000);
+  EXPECT_EQ(f.after(seconds(5)).kind, Kind::None);
+  const FollowEvent taken = f.after(seconds(5));
+  EXPECT_EQ(taken.kind, Kind::Added);
+  EXPECT_EQ(taken.outcome.records, 1u);
+  EXPECT_EQ(f.after(seconds(11)).kind, Kind::None);  // taken once
+  // Its end written later: the whole record is held by what was taken.
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
+  const std::string before = f.log();
+  f.after(seconds(1));
+  EXPECT_EQ(f.log(), appended(before, kHeader + records(0, 2) + record(900, "DL1ABC")));
+}
+
+// A failure is told once, tried again every ten seconds, and once the log
+// can be written every QSO waiting goes in.
+TEST(FollowerTest, AFailureIsToldOnceAndTriedAgain) {
+  Clocked f;
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2));
+  EXPECT_EQ(f.first().kind, Kind::Outcome);
+  std::remove(f.dir.file("wsjtx_log.lxt").c_str());
+  test_support::make_directory(f.dir.file("wsjtx_log.lxt"));  // no log can be written there
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 4));
+  const FollowEvent failed = f.after(seconds(1));
+  EXPECT_EQ(failed.kind, Kind::Failed);
+  EXPECT_NE(failed.text.find("wsjtx_log.lxt"), std::string::npos) << failed.text;
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 5));
+  EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);  // the same failure: not told again
+  EXPECT_EQ(f.follower.wait_milliseconds(f.now), 2000);
+  std::filesystem::remove(test_support::native(f.dir.file("wsjtx_log.lxt")));
+  EXPECT_EQ(f.after(seconds(2)).kind, Kind::None);  // nothing changed in the source, no retry due yet
+  const FollowEvent retried = f.after(seconds(8));
+  EXPECT_EQ(retried.kind, Kind::Added);
+  EXPECT_EQ(retried.outcome.records, 5u);
+  EXPECT_EQ(f.log(), appended("", kHeader + records(0, 5)));
 }
 
 }  // namespace

@@ -384,6 +384,54 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
   return run_program(ADIF2LXT_PATH, arguments, folder, {}, file_size_limit);
 }
 
+Started::Started(const std::vector<std::string>& arguments, const std::string& folder) {
+  const std::string stem = folder + "/../started-" + std::to_string(::getpid()) + "-" + std::to_string(++program_runs);
+  out_path_ = stem + ".out";
+  err_path_ = stem + ".err";
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::dup2(::open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    ::dup2(::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    std::vector<char*> argv{const_cast<char*>(ADIF2LXT_PATH)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ADIF2LXT_PATH, argv.data());
+    ::_exit(127);
+  }
+}
+
+Started::~Started() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ::unlink(out_path_.c_str());
+  ::unlink(err_path_.c_str());
+}
+
+std::string Started::out() const { return read_file(out_path_); }
+
+void Started::signal(int number) { ::kill(pid_, number); }
+
+CommandResult Started::wait(int seconds) {
+  CommandResult result;
+  int wait_status = 0;
+  for (int waited = 0; ::waitpid(pid_, &wait_status, WNOHANG) == 0; ++waited) {
+    if (waited == seconds * 100) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &wait_status, 0);
+      break;
+    }
+    ::usleep(10000);
+  }
+  pid_ = -1;
+  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  result.out = read_file(out_path_);
+  result.err = read_file(err_path_);
+  return result;
+}
+
 CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std::string& folder) {
   return run_program(LXT2ADIF_PATH, arguments, folder);
 }

@@ -126,6 +126,25 @@ CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std:
 CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder, const std::vector<std::string>& unset = {},
                           std::uint64_t file_size_limit = 0);
+
+/// adif2lxt started in `folder` with `arguments`, running beside the test
+/// (killed when this goes, if it still runs); stdout and stderr are caught.
+class Started {
+ public:
+  Started(const std::vector<std::string>& arguments, const std::string& folder);
+  ~Started();
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+  /// What it has written to standard output so far.
+  std::string out() const;
+  void signal(int number);
+  /// Waits for its end (at most `seconds`; then it is killed).
+  CommandResult wait(int seconds = 30);
+
+ private:
+  int pid_ = -1;
+  std::string out_path_, err_path_;
+};
 #endif
 
 }  // namespace test_support

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+// adif2lxt --follow as the operator runs it beside the logging program: a
+// QSO written to the source reaches the log, a signal ends it between two
+// changes, and another writer of the same log loses nothing.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::run_adif2lxt;
+using test_support::Started;
+using test_support::TempDir;
+using test_support::write_file;
+
+std::string record(int number, int day = 1) {
+  std::string call = "SP";  // appended to: GCC 12 warns, wrongly, of a literal + std::string
+  call += std::to_string(number) + "AB";
+  return "<call:" + std::to_string(call.size()) + ">" + call + " <mode:3>FT8 <qso_date:8>202412" +
+         (day < 10 ? "0" : "") + std::to_string(day) + " <time_on:4>1200 <band:3>20m <eor>\r\n";
+}
+
+// Adds `text` to the file at `path` in one write, as WSJT-X adds a record.
+void add(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fd);
+}
+
+// Waits until `done()` holds, at most `seconds`.
+template <typename Done>
+bool within(double seconds, Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::string many(int from, int to, int day = 1) {
+  std::string text;
+  for (int i = from; i < to; ++i) text += record(i, day);
+  return text;
+}
+
+TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
+  for (const int delay : {0, 3, 10, 30})
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal) + " " + std::to_string(delay) + " ms after a change");
+    TempDir dir;
+    const std::string source = dir.file("wsjtx_log.adi");
+    write_file(source, "WSJT-X ADIF Export<eoh>\r\n" + many(0, 20000));
+    Started follower({"-f", "wsjtx_log.adi"}, dir.path());
+    ASSERT_TRUE(within(30, [&] { return follower.out().find("20000 QSO(s)") != std::string::npos; }))
+        << follower.out();
+    for (int i = 0; i < 5; ++i) {
+      add(source, record(30000 + i));
+      EXPECT_TRUE(within(2.5, [&] { return read_file(dir.file("wsjtx_log.lxt")).size() == (20001u + i) * 90; }))
+          << "QSO " << i << " not in the log within 2.5 s";
+    }
+    // A big change, and the signal while it is written.
+    const std::string before = read_file(dir.file("wsjtx_log.lxt"));
+    add(source, many(40000, 45000, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    follower.signal(signal);
+    const test_support::CommandResult ended = follower.wait();
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    const std::string log = read_file(dir.file("wsjtx_log.lxt"));
+    EXPECT_TRUE(log == before || log.size() == before.size() + 5000u * 90) << log.size();
+    EXPECT_EQ(log.substr(0, before.size()), before);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
+    EXPECT_TRUE(ended.out.starts_with("Śledzę plik \"wsjtx_log.adi\"; log wsjtx_log.lxt. Ctrl+C kończy.\n"));
+    EXPECT_NE(ended.out.find(" 1 QSO(s) dopisanych do pliku wsjtx_log.lxt\n"), std::string::npos) << ended.out;
+  }
+}
+
+// The follower and an append of another source onto the same log at once,
+// round after round: every QSO of both in the log, none twice.
+TEST(FollowCliTest, AFollowerAndAnAppendOntoOneLogLoseNothing) {
+  TempDir dir;
+  const std::string source = dir.file("log.adi");
+  write_file(source, many(0, 1000));
+  write_file(dir.file("log.2.adi"), "");
+  Started follower({"-f", "-q", "log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return follower.out().find("1000 QSO(s)") != std::string::npos; }));
+  constexpr int kRounds = 50;
+  std::string others;
+  for (int round = 0; round < kRounds; ++round) {
+    others += record(round, 3);
+    write_file(dir.file("log.2.adi"), others);
+    std::thread theirs([&] { EXPECT_EQ(run_adif2lxt({"-q", "-a", "log.2.adi"}, dir.path()).status, 0); });
+    add(source, record(round, 2));
+    theirs.join();
+  }
+  const std::size_t all = (1000u + 2 * kRounds) * 90;
+  EXPECT_TRUE(within(10, [&] { return read_file(dir.file("log.lxt")).size() >= all; }));
+  follower.signal(SIGTERM);
+  EXPECT_EQ(follower.wait().status, 0);
+  const std::string log = read_file(dir.file("log.lxt"));
+  EXPECT_EQ(log.size(), all);
+  std::set<std::string> lines;
+  for (std::size_t at = 0; at + 90 <= log.size(); at += 90) lines.insert(log.substr(at, 90));
+  EXPECT_EQ(lines.size(), log.size() / 90);
+}
+
+// What ends following at the start: a usage error, an earlier log refused.
+TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), record(1));
+  write_file(dir.file("moj.lxt"), "a note, no log\r\n");
+  const auto result = run_adif2lxt({"--follow", "moj.adi"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Błąd: Plik \"moj.lxt\" nie wygląda na log"), std::string::npos) << result.err;
+  EXPECT_EQ(read_file(dir.file("moj.lxt")), "a note, no log\r\n");
+}
+
+}  // namespace
+#endif
