@@ -16,7 +16,10 @@ inline constexpr const char* kAppendCaption = "Dopisz tylko &nowe QSO";
 inline constexpr const char* kSinceLabel = "Od dnia";
 /// What the empty box "Od dnia" shows of the form its date takes.
 inline constexpr const char* kSinceHint = "RRRR-MM-DD";
+inline constexpr const char* kFollowCaption = "Śledź p&lik";
 inline constexpr const char* kStartCaption = "&Start";
+/// Start's caption while a source is followed.
+inline constexpr const char* kStopCaption = "&Zatrzymaj";
 inline constexpr const char* kEndCaption = "&Koniec";
 inline constexpr const char* kInfoCaption = "&Info";
 inline constexpr const char* kProgressTitle = "Postęp";

@@ -14,11 +14,14 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <sys/stat.h>
 
 #include "front/layout.h"
@@ -142,13 +145,17 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Label2->pos(), rect(front::kLabel2).topLeft());
   EXPECT_EQ(form.Edit2->geometry(), rect(front::kEdit2));
   EXPECT_EQ(form.Edit2->text(), QString());
+  EXPECT_EQ(form.CheckBox2->geometry(), rect(front::kCheckBox2));
+  EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Śledź p&lik"));
+  EXPECT_EQ(form.Label3->geometry(), rect(front::kLabel3));
+  EXPECT_EQ(form.Label3->text(), QString());
   EXPECT_EQ(form.Button1->geometry(), rect(front::kButton1));
   EXPECT_EQ(form.Button3->geometry(), rect(front::kButton3));
   EXPECT_EQ(form.Button2->geometry(), rect(front::kButton2));
   // Every control inside the window, none over another (the label, as tall
   // as its font, may reach down to the edit box's edge).
-  const QList<QWidget*> controls = {form.Edit1,  form.Button4, form.CheckBox1, form.Label2,
-                                    form.Edit2,  form.Button1, form.Button3,   form.Button2};
+  const QList<QWidget*> controls = {form.Edit1,   form.Button4, form.CheckBox1, form.Label2, form.Edit2,
+                                    form.CheckBox2, form.Button1, form.Button3,   form.Button2, form.Label3};
   EXPECT_TRUE(form.rect().contains(form.Label1->geometry()));
   for (QWidget* control : controls) {
     EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
@@ -163,14 +170,16 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
     EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
   EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
   EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
+  EXPECT_LE(form.CheckBox2->sizeHint().width(), form.CheckBox2->width());
   EXPECT_LE(form.Label2->x() + form.Label2->width(), form.Edit2->x());
-  // Tab order: Edit1, Wybierz, the check box, the date, Start, Koniec, Info.
+  // Tab order: Edit1, Wybierz, the check box, the date, following, Start, Koniec, Info.
   EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
   EXPECT_EQ(form.Button4->nextInFocusChain(), form.CheckBox1);
   EXPECT_EQ(form.CheckBox1->nextInFocusChain(), form.Label2);  // which takes no focus
   EXPECT_EQ(form.Label2->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(form.Label2->nextInFocusChain(), form.Edit2);
-  EXPECT_EQ(form.Edit2->nextInFocusChain(), form.Button1);
+  EXPECT_EQ(form.Edit2->nextInFocusChain(), form.CheckBox2);
+  EXPECT_EQ(form.CheckBox2->nextInFocusChain(), form.Button1);
   EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button3);
   EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
 }
@@ -227,6 +236,48 @@ TEST_F(MainWindowTest, TheAppendBoxIsGreyForALog) {
   EXPECT_FALSE(form.CheckBox1->isEnabled());
   form.Edit1->setText(QStringLiteral("moj.lxt.adi"));
   EXPECT_TRUE(form.CheckBox1->isEnabled());
+}
+
+// "Śledź plik": the first run as appending, then the status line after each
+// change, the controls held while it follows, Zatrzymaj.
+TEST_F(MainWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  EXPECT_TRUE(form.CheckBox1->isChecked());
+  EXPECT_FALSE(form.CheckBox1->isEnabled());
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("1 QSO(s) dopisanych do pliku " + dir.file("wsjtx_log.lxt")));
+  EXPECT_TRUE(form.following());
+  EXPECT_EQ(form.Button1->text(), QStringLiteral("&Zatrzymaj"));
+  for (QWidget* held : std::initializer_list<QWidget*>{form.Edit1, form.Button4, form.CheckBox1, form.CheckBox2, form.Edit2})
+    EXPECT_FALSE(held->isEnabled()) << held->objectName().toStdString();
+  EXPECT_TRUE(form.Timer1->isActive());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Śledzę plik wsjtx_log\\.adi\\. Dopisane QSO: 1, ostatnie o "
+                                                "\\d\\d:\\d\\d:\\d\\d\\.$"))
+                  .match(form.Label3->text())
+                  .hasMatch())
+      << form.Label3->text().toStdString();
+  // A QSO that the logging program adds: in the log at the next look, no box.
+  std::ofstream(test_support::native(source), std::ios::app | std::ios::binary)
+      << "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n";
+  QTRY_VERIFY_WITH_TIMEOUT(read_file(dir.file("wsjtx_log.lxt")).size() == 2u * 90, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(form.Label3->text().contains(QStringLiteral("Dopisane QSO: 2,")), 5000);
+  EXPECT_EQ(watcher.boxes.size(), 1u);
+  QTest::keyClick(form.Edit1, Qt::Key_Return);  // does nothing while following
+  EXPECT_EQ(watcher.boxes.size(), 1u);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
+  EXPECT_FALSE(form.following());
+  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_EQ(form.Button1->text(), QStringLiteral("&Start"));
+  EXPECT_TRUE(form.Edit1->isEnabled());
+  EXPECT_TRUE(form.CheckBox2->isEnabled());
+  EXPECT_EQ(progress_windows_left(), 0);
+  // For a log (.lxt), converted back, there is nothing to follow.
+  form.Edit1->setText(QStringLiteral("moj.lxt"));
+  EXPECT_FALSE(form.CheckBox2->isEnabled());
 }
 
 TEST_F(MainWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include "engine/conversion.h"
@@ -90,24 +91,38 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Edit2->setPlaceholderText(window_text(front::kSinceHint));
   Edit2->installEventFilter(this);  // Enter starts here too
   Label2->setBuddy(Edit2);
+  CheckBox2 = new QCheckBox(window_text(front::kFollowCaption), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  place(CheckBox2, front::kCheckBox2);
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
   Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
   Button2 = make_button(this, "Button2", front::kInfoCaption, front::kButton2);
   setTabOrder(Edit1, Button4);
   setTabOrder(Button4, CheckBox1);
   setTabOrder(CheckBox1, Edit2);
-  setTabOrder(Edit2, Button1);
+  setTabOrder(Edit2, CheckBox2);
+  setTabOrder(CheckBox2, Button1);
   setTabOrder(Button1, Button3);
   setTabOrder(Button3, Button2);
 
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  Label3 = new QLabel(this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  place(Label3, front::kLabel3);
+  Label3->setWordWrap(true);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(front::kWindowLookMilliseconds);
+  connect(Timer1, &QTimer::timeout, this, [this] { run_handler([this] { Timer1Timer(); }); });
 
-  // The check box appends to a log: for a log converted back into ADIF it has nothing to do.
-  connect(Edit1, &QLineEdit::textChanged, this,
-          [this](const QString& text) { CheckBox1->setEnabled(front::appends_apply(path_bytes(text))); });
-  CheckBox1->setEnabled(front::appends_apply(path_bytes(source)));
+  // The check boxes append to a log: for a log converted back into ADIF they have nothing to do.
+  connect(Edit1, &QLineEdit::textChanged, this, [this] { show_states(); });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { show_states(); });
+  connect(CheckBox2, &QCheckBox::toggled, this, [this] { show_states(); });
+  show_states();
   connect(Button4, &QPushButton::clicked, this, [this] { run_handler([this] { Button4Click(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { Button1click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { run_handler([this] { Button2Click(); }); });
@@ -151,7 +166,39 @@ void TForm1::Button4Click() {
     Edit1->setText(OpenDialog1->selectedFiles().first());
 }
 
+void TForm1::show_states() {
+  const front::ControlStates states = front::control_states(path_bytes(Edit1->text()), CheckBox1->isChecked(),
+                                                            CheckBox2->isChecked(), following_.following());
+  Edit1->setEnabled(states.edit1);
+  Button4->setEnabled(states.choose);
+  Edit2->setEnabled(states.since);
+  Label2->setEnabled(states.since);
+  CheckBox1->setEnabled(states.append_enabled);
+  if (states.append_checked != CheckBox1->isChecked()) {
+    const QSignalBlocker quiet(CheckBox1);
+    CheckBox1->setChecked(states.append_checked);
+  }
+  CheckBox2->setEnabled(states.follow_enabled);
+  Button1->setText(window_text(states.start_caption));
+  Label3->setText(window_text(following_.status().c_str()));
+}
+
 void TForm1::Button1click() {
+  if (following_.following()) {  // Zatrzymaj
+    Timer1->stop();
+    following_.stop();
+    return show_states();
+  }
+  if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
+    const std::optional<front::Message> message =
+        following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_);
+    show_states();
+    if (message)
+      show_message_box(this, window_text(message->text), window_text(message->caption), message->error,
+                       window_text(message->details));
+    if (following_.following()) Timer1->start();  // after the box: no look while it is shown
+    return;
+  }
   const front::Message message = front::start_message(path_bytes(Edit1->text()), CheckBox1->isChecked(),
                                                       Edit2->text().toStdString(), display_);
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
@@ -159,18 +206,32 @@ void TForm1::Button1click() {
 }
 
 void TForm1::Edit1KeyPress(char key) {
-  if (key == front::kEnterKey) Button1click();
+  if (key == front::kEnterKey && !following_.following()) Button1click();
 }
 
 void TForm1::Edit2KeyPress(char key) {
-  if (key == front::kEnterKey) Button1click();
+  if (key == front::kEnterKey && !following_.following()) Button1click();
+}
+
+void TForm1::Timer1Timer() {
+  if (following_.tick()) show_states();
 }
 
 void TForm1::Button2Click() {
   show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), false);
 }
 
-void TForm1::Button3click() { QApplication::quit(); }
+void TForm1::Button3click() {
+  Timer1->stop();
+  following_.stop();
+  QApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  Timer1->stop();
+  following_.stop();
+  QWidget::closeEvent(event);
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
@@ -184,12 +245,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!following_.following() && !dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
   const QString file = dropped_file(event->mimeData());
-  if (file.isEmpty()) return;
+  if (file.isEmpty() || following_.following()) return;
   Edit1->setText(file);
   event->acceptProposedAction();
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "front/window_follow.h"
 #include "ui/qt_progress_display.h"
 
 class QDragEnterEvent;
@@ -14,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace ui {
 
@@ -32,10 +34,13 @@ class TForm1 : public QWidget {
   QCheckBox* CheckBox1;  ///< Dopisz tylko nowe QSO
   QLabel* Label2;
   QLineEdit* Edit2;      ///< Od dnia
+  QCheckBox* CheckBox2;  ///< Śledź plik
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button2;
   QFileDialog* OpenDialog1;
+  QLabel* Label3;  ///< the status line while a source is followed
+  QTimer* Timer1;  ///< looks at a followed source
 
   /// The conversion's display, for the tests to look at.
   QtProgressDisplay& display() { return display_; }
@@ -50,14 +55,22 @@ class TForm1 : public QWidget {
   void Edit2KeyPress(char key);
   void Button2Click();
   void Button3click();
+  void Timer1Timer();
+  /// Whether a source is followed.
+  bool following() const { return following_.following(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The controls as front/ says they are now.
+  void show_states();
+
   QtProgressDisplay display_;
+  front::WindowFollowing following_;
   bool filter_hooked_ = false;
 };
 

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#ifndef TORVANE_FRONT_WINDOW_FOLLOW_H
+#define TORVANE_FRONT_WINDOW_FOLLOW_H
+
+// The windows' "Śledź plik": what their controls show and allow, and the
+// following itself, which each toolkit drives with a timer and only draws.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "front/follow.h"
+#include "front/outcome.h"
+
+namespace front {
+
+/// What the main window's controls are: enabled or not, and Start's caption.
+struct ControlStates {
+  bool edit1 = true, choose = true, since = true;  // Edit1, Wybierz, Od dnia
+  bool append_enabled = true, append_checked = false;  // "Dopisz tylko nowe QSO"
+  bool follow_enabled = true;                          // "Śledź plik"
+  const char* start_caption = nullptr;
+  /// Enter in a box, and a file dropped onto the window, do something.
+  bool takes_input = true;
+};
+/// The controls for the path in Edit1, the boxes' ticks, and whether a
+/// source is followed. "Śledź plik" implies "Dopisz tylko nowe QSO": that box
+/// ticked and greyed while it is ticked; both greyed for a log (.lxt).
+ControlStates control_states(const std::string& edit1, bool append_ticked, bool follow_ticked, bool following);
+
+/// How often the windows look at a followed source.
+inline constexpr int kWindowLookMilliseconds = 1000;
+
+class WindowFollowing {
+ public:
+  /// Start with "Śledź plik" ticked: the box that says why it cannot start,
+  /// or the first run (its progress window through `display`) and the box of
+  /// its outcome, after which following goes on unless that run ends it.
+  std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display);
+  /// The timer's tick: a look at the source; true when the status changed.
+  bool tick();
+  /// Zatrzymaj, Koniec, the window closed.
+  void stop();
+  bool following() const { return follower_ != nullptr; }
+  /// The status line's text: empty when nothing is followed.
+  const std::string& status() const { return status_; }
+
+ private:
+  std::unique_ptr<Follower> follower_;
+  std::string status_;
+};
+
+}  // namespace front
+
+#endif  // TORVANE_FRONT_WINDOW_FOLLOW_H
