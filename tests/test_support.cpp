@@ -130,6 +130,11 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void append_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(native(path), std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 void make_directory(const std::string& path) { std::filesystem::create_directory(native(path)); }
 
 std::string repeated(const std::string& text, std::size_t size) {

@@ -48,6 +48,8 @@ bool is_lock_file(const std::string& name);
 std::filesystem::path native(const std::string& path);
 
 void write_file(const std::string& path, const std::string& bytes);
+/// Adds `bytes` at the file's end, in one write.
+void append_file(const std::string& path, const std::string& bytes);
 void make_directory(const std::string& path);
 /// `text` repeated until the result holds at least `size` bytes.
 std::string repeated(const std::string& text, std::size_t size);

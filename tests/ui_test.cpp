@@ -261,8 +261,7 @@ TEST_F(MainWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
                   .hasMatch())
       << form.Label3->text().toStdString();
   // A QSO that the logging program adds: in the log at the next look, no box.
-  std::ofstream(test_support::native(source), std::ios::app | std::ios::binary)
-      << "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n";
+  test_support::append_file(source, "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n");
   QTRY_VERIFY_WITH_TIMEOUT(read_file(dir.file("wsjtx_log.lxt")).size() == 2u * 90, 5000);
   QTRY_VERIFY_WITH_TIMEOUT(form.Label3->text().contains(QStringLiteral("Dopisane QSO: 2,")), 5000);
   EXPECT_EQ(watcher.boxes.size(), 1u);

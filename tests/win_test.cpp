@@ -55,7 +55,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
     front::Box box;
   } controls[] = {{"Wybierz", front::kButton4},         {"Dopisz tylko &nowe QSO", front::kCheckBox1},
                   {"Od dnia", front::kLabel2},          {"", front::kEdit2},
-                  {"&Start", front::kButton1},          {"&Koniec", front::kButton3},
+                  {"Śledź p&lik", front::kCheckBox2},   {"&Start", front::kButton1},
+                  {"&Koniec", front::kButton3},
                   {"&Info", front::kButton2}};
   for (const auto& c : controls) {
     SCOPED_TRACE(c.caption);
@@ -71,9 +72,9 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
   EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(window_text(date), "");
-  // Tab goes Edit1, Wybierz, the check box, the date, Start, Koniec, Info and round again.
+  // Tab goes Edit1, Wybierz, the check box, the date, following, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
-  for (const char* next : {"Wybierz", "Dopisz tylko &nowe QSO", "", "&Start", "&Koniec", "&Info"}) {
+  for (const char* next : {"Wybierz", "Dopisz tylko &nowe QSO", "", "Śledź p&lik", "&Start", "&Koniec", "&Info"}) {
     at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
     EXPECT_EQ(at, *next == '\0' ? date : torvane.control(next)) << next;
   }
@@ -293,6 +294,45 @@ TEST(WindowsWindowTest, TheDateBoxTakesEnterAndItsTextWhole) {
   ::SendMessageW(date, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2024-03-0599999"));
   ::PostMessageW(date, WM_CHAR, VK_RETURN, 1);
   EXPECT_EQ(torvane.box_text("Błąd"), "Data \"2024-03-0599999\" nie jest poprawną datą w postaci RRRR-MM-DD.");
+}
+
+// "Śledź plik": the first run as appending, then each QSO the logging
+// program adds, told in the status line; Zatrzymaj gives the controls back.
+TEST(WindowsWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
+  TempDir dir;
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  const HWND follow = torvane.control("Śledź p&lik");
+  const HWND append = torvane.control("Dopisz tylko &nowe QSO");
+  const HWND start = torvane.control("&Start");
+  ASSERT_NE(follow, nullptr);
+  torvane.type_path(source);
+  ::PostMessageW(torvane.edit, WM_SYSCHAR, 'l', 1 << 29);  // Alt+L
+  EXPECT_EQ(wait_for([&] { return ::SendMessageW(follow, BM_GETCHECK, 0, 0) == BST_CHECKED ? follow : nullptr; }),
+            follow);
+  EXPECT_EQ(wait_for([&] { return ::IsWindowEnabled(append) ? nullptr : append; }), append);
+  EXPECT_EQ(::SendMessageW(append, BM_GETCHECK, 0, 0), BST_CHECKED);
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "1 QSO(s) dopisanych do pliku " + dir.file("wsjtx_log.lxt"));
+  EXPECT_EQ(wait_for([&] { return window_text(start) == "&Zatrzymaj" ? start : nullptr; }), start);
+  EXPECT_FALSE(::IsWindowEnabled(torvane.edit));
+  EXPECT_FALSE(::IsWindowEnabled(follow));
+  test_support::append_file(source, "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n");
+  EXPECT_EQ(wait_for([&] { return read_file(dir.file("wsjtx_log.lxt")).size() == 180 ? HWND(1) : nullptr; }), HWND(1));
+  const auto status = [&] {
+    for (HWND child = ::GetWindow(torvane.form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+      if (window_text(child).rfind("Śledzę plik", 0) == 0) return window_text(child);
+    return std::string();
+  };
+  EXPECT_NE(wait_for([&] { return status().find("Dopisane QSO: 2, ostatnie o ") != std::string::npos ? HWND(1) : nullptr; }),
+            nullptr)
+      << status();
+  torvane.click("&Start");  // Zatrzymaj
+  EXPECT_EQ(wait_for([&] { return window_text(start) == "&Start" ? start : nullptr; }), start);
+  EXPECT_TRUE(::IsWindowEnabled(torvane.edit));
+  EXPECT_TRUE(::IsWindowEnabled(follow));
 }
 
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/conversion.h"
@@ -23,7 +24,9 @@ namespace {
 constexpr const wchar_t* kClassName = L"TForm1";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;  // fixed size
 
-enum ControlId : int { kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2 };
+enum ControlId : int {
+  kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2, kCheckBox2, kLabel3
+};
 
 // The open dialog's filter: the entries' names and patterns, each ended by a
 // zero, the whole by one more.
@@ -59,7 +62,7 @@ TForm1::TForm1(const std::wstring& source) {
   display_ = std::make_unique<WinProgressDisplay>(Form1);
 
   // Created in the tab order: Edit1, Wybierz, the check box, the date,
-  // Start, Koniec, Info.
+  // following, Start, Koniec, Info.
   Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
   Edit1 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit1, front::kEdit1);
   Button4 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton4, front::kButton4);
@@ -68,9 +71,12 @@ TForm1::TForm1(const std::wstring& source) {
   Label2 = make_control(L"STATIC", front::kSinceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel2, front::kLabel2);
   Edit2 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit2, front::kEdit2);
   ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(engine::to_wide(front::kSinceHint).c_str()));
+  CheckBox2 =
+      make_control(L"BUTTON", front::kFollowCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox2, front::kCheckBox2);
   Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
   Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
   Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
+  Label3 = make_control(L"STATIC", "", SS_LEFT | SS_NOPREFIX, 0, kLabel3, front::kLabel3);
   // Enter in either box starts, as Start does.
   ::SetWindowSubclass(Edit1, &TForm1::edit_procedure, 1, reinterpret_cast<DWORD_PTR>(this));
   ::SetWindowSubclass(Edit2, &TForm1::edit_procedure, 2, reinterpret_cast<DWORD_PTR>(this));
@@ -92,9 +98,11 @@ TForm1::TForm1(const std::wstring& source) {
 
   ::SetWindowTextW(Edit1, source.c_str());
   ::DragAcceptFiles(Form1, TRUE);
+  show_states();
 }
 
 TForm1::~TForm1() {
+  stop_following();
   display_.reset();
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
@@ -127,6 +135,33 @@ std::wstring TForm1::text_of(HWND control) {
   return text;
 }
 
+bool TForm1::checked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TForm1::show_states() {
+  const front::ControlStates states = front::control_states(engine::from_wide(text_of(Edit1)), checked(CheckBox1),
+                                                            checked(CheckBox2), following_.following());
+  ::EnableWindow(Edit1, states.edit1 ? TRUE : FALSE);
+  ::EnableWindow(Button4, states.choose ? TRUE : FALSE);
+  ::EnableWindow(Edit2, states.since ? TRUE : FALSE);
+  ::EnableWindow(Label2, states.since ? TRUE : FALSE);
+  ::EnableWindow(CheckBox1, states.append_enabled ? TRUE : FALSE);
+  if (states.append_checked != checked(CheckBox1)) ::SendMessageW(CheckBox1, BM_SETCHECK, BST_CHECKED, 0);
+  ::EnableWindow(CheckBox2, states.follow_enabled ? TRUE : FALSE);
+  const std::wstring caption = engine::to_wide(states.start_caption);
+  if (text_of(Button1) != caption) ::SetWindowTextW(Button1, caption.c_str());
+  const std::wstring status = engine::to_wide(following_.status());
+  if (text_of(Label3) != status) ::SetWindowTextW(Label3, status.c_str());
+}
+
+void TForm1::stop_following() {
+  if (Form1 != nullptr) ::KillTimer(Form1, Timer1);
+  following_.stop();
+}
+
+void TForm1::Timer1Timer() {
+  if (following_.tick()) show_states();
+}
+
 void TForm1::Button4Click() {
   const std::wstring filter = dialog_filter();
   std::vector<wchar_t> file(32768, L'\0');  // room for a long path
@@ -148,6 +183,21 @@ void TForm1::Button4Click() {
 
 void TForm1::Button1click() {
   if (display_->running()) return;  // one run at a time
+  if (following_.following()) {  // Zatrzymaj
+    stop_following();
+    return show_states();
+  }
+  if (checked(CheckBox2) && ::IsWindowEnabled(CheckBox2)) {
+    const std::optional<front::Message> message =
+        following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_);
+    show_states();
+    if (message)
+      show_message_box(Form1, message->details.empty() ? message->text : message->text + "\n\n" + message->details,
+                       message->caption, message->error);
+    // After the box: no look while it is shown.
+    if (following_.following()) ::SetTimer(Form1, Timer1, front::kWindowLookMilliseconds, nullptr);
+    return;
+  }
   const front::Message message =
       front::start_message(engine::from_wide(text_of(Edit1)), ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED,
                            engine::from_wide(text_of(Edit2)), *display_);
@@ -157,20 +207,23 @@ void TForm1::Button1click() {
 }
 
 void TForm1::Edit1KeyPress(char key) {
-  if (key == front::kEnterKey) Button1click();
+  if (key == front::kEnterKey && !following_.following()) Button1click();
 }
 
 void TForm1::Edit2KeyPress(char key) {
-  if (key == front::kEnterKey) Button1click();
+  if (key == front::kEnterKey && !following_.following()) Button1click();
 }
 
 void TForm1::Button2Click() { show_message_box(Form1, front::info_text(), front::kInfoBoxCaption, false); }
 
-void TForm1::Button3click() { ::DestroyWindow(Form1); }
+void TForm1::Button3click() {
+  stop_following();
+  ::DestroyWindow(Form1);
+}
 
 void TForm1::FormDropFiles(HDROP drop) {
   const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-  if (length > 0 && !display_->running()) {
+  if (length > 0 && !display_->running() && !following_.following()) {
     std::wstring file(length + 1, L'\0');
     ::DragQueryFileW(drop, 0, file.data(), length + 1);
     file.resize(length);
@@ -182,9 +235,13 @@ void TForm1::FormDropFiles(HDROP drop) {
 LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      // The check box appends to a log: for a log converted back into ADIF it has nothing to do.
+      // The check boxes append to a log: for a log converted back into ADIF they have nothing to do.
       if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == kEdit1) {
-        ::EnableWindow(CheckBox1, front::appends_apply(engine::from_wide(text_of(Edit1))) ? TRUE : FALSE);
+        show_states();
+        return 0;
+      }
+      if (HIWORD(wparam) == BN_CLICKED && (LOWORD(wparam) == kCheckBox1 || LOWORD(wparam) == kCheckBox2)) {
+        show_states();
         return 0;
       }
       if (HIWORD(wparam) == BN_CLICKED && !display_->running()) {
@@ -197,6 +254,12 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         }
       }
       break;
+    case WM_TIMER:
+      if (wparam == Timer1 && !display_->running()) run_handler([this] { Timer1Timer(); });
+      return 0;
+    case WM_ENDSESSION:  // a logoff: following stops, between two looks
+      if (wparam != 0) stop_following();
+      return 0;
     case WM_DROPFILES:
       FormDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -204,6 +267,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       if (display_->running()) return 0;  // the run ends first
       break;
     case WM_DESTROY:
+      stop_following();
       Form1 = nullptr;
       ::PostQuitMessage(0);  // the program ends with its main window
       return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "front/layout.h"
+#include "front/window_follow.h"
 #include "win/win_progress_display.h"
 
 namespace win {
@@ -32,9 +33,13 @@ class TForm1 {
   HWND CheckBox1 = nullptr;  // Dopisz tylko nowe QSO
   HWND Label2 = nullptr;
   HWND Edit2 = nullptr;  // Od dnia
+  HWND CheckBox2 = nullptr;  // Śledź plik
   HWND Button1 = nullptr;  // Start
   HWND Button3 = nullptr;  // Koniec
   HWND Button2 = nullptr;  // Info
+  HWND Label3 = nullptr;  // the status line while a source is followed
+  /// The timer that looks at a followed source (WM_TIMER's id).
+  static constexpr UINT_PTR Timer1 = 1;
 
   void show();
 
@@ -45,6 +50,8 @@ class TForm1 {
   void Edit2KeyPress(char key);
   void Button2Click();
   void Button3click();
+  void Timer1Timer();
+  bool following() const { return following_.following(); }
   /// A file dropped onto the window from Explorer.
   void FormDropFiles(HDROP drop);
 
@@ -56,8 +63,13 @@ class TForm1 {
   HWND make_control(const wchar_t* type, const char* text, DWORD style, DWORD extended_style, int id,
                     const front::Box& box);
   static std::wstring text_of(HWND control);
+  static bool checked(HWND box);
+  // The controls as front/ says they are now.
+  void show_states();
+  void stop_following();
 
   std::unique_ptr<WinProgressDisplay> display_;
+  front::WindowFollowing following_;
 };
 
 }  // namespace win
