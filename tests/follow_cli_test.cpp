@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@ namespace {
 
 using test_support::read_file;
 using test_support::run_adif2lxt;
+using test_support::size_of;
 using test_support::Started;
 using test_support::TempDir;
 using test_support::write_file;
@@ -34,10 +37,14 @@ std::string record(int number, int day = 1) {
 
 // Adds `text` to the file at `path` in one write, as WSJT-X adds a record.
 void add(const std::string& path, const std::string& text) {
+#ifdef _WIN32
+  test_support::append_file(path, text);
+#else
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   ::close(fd);
+#endif
 }
 
 // Waits until `done()` holds, at most `seconds`.
@@ -57,6 +64,38 @@ std::string many(int from, int to, int day = 1) {
   return text;
 }
 
+#ifdef _WIN32
+// Under Windows: each QSO reaches the log; a follower ended by the system in
+// the middle of a change leaves the log whole, and the next run removes
+// what it left.
+TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndAnEndedFollowerLeavesItWhole) {
+  for (const int delay : {0, 20}) {
+    SCOPED_TRACE(delay);
+    TempDir dir;
+    const std::string source = dir.file("wsjtx_log.adi");
+    write_file(source, "WSJT-X ADIF Export<eoh>\r\n" + many(0, 20000));
+    Started follower({"-f", "wsjtx_log.adi"}, dir.path());
+    ASSERT_TRUE(within(60, [&] { return follower.out().find("20000 QSO(s)") != std::string::npos; }))
+        << follower.out();
+    for (int i = 0; i < 3; ++i) {
+      add(source, record(30000 + i));
+      EXPECT_TRUE(within(5, [&] { return size_of(dir.file("wsjtx_log.lxt")) == (20001u + i) * 90; }))
+          << "QSO " << i << " not in the log within 5 s";
+    }
+    const std::string before = read_file(dir.file("wsjtx_log.lxt"));
+    add(source, many(40000, 45000, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    follower.kill();
+    follower.wait();
+    const std::string log = read_file(dir.file("wsjtx_log.lxt"));
+    EXPECT_TRUE(log == before || log.size() == before.size() + 5000u * 90) << log.size();
+    EXPECT_EQ(log.substr(0, before.size()), before);
+    EXPECT_EQ(run_adif2lxt({"-q", "-a", "wsjtx_log.adi"}, dir.path()).status, 0);
+    EXPECT_EQ(read_file(dir.file("wsjtx_log.lxt")).size(), before.size() + 5000u * 90);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
+  }
+}
+#else
 TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
   for (const int delay : {0, 3, 10, 30})
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -69,7 +108,7 @@ TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
         << follower.out();
     for (int i = 0; i < 5; ++i) {
       add(source, record(30000 + i));
-      EXPECT_TRUE(within(2.5, [&] { return read_file(dir.file("wsjtx_log.lxt")).size() == (20001u + i) * 90; }))
+      EXPECT_TRUE(within(2.5, [&] { return size_of(dir.file("wsjtx_log.lxt")) == (20001u + i) * 90; }))
           << "QSO " << i << " not in the log within 2.5 s";
     }
     // A big change, and the signal while it is written.
@@ -87,6 +126,7 @@ TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
     EXPECT_NE(ended.out.find(" 1 QSO(s) dopisanych do pliku wsjtx_log.lxt\n"), std::string::npos) << ended.out;
   }
 }
+#endif
 
 // The follower and an append of another source onto the same log at once,
 // round after round: every QSO of both in the log, none twice.
@@ -107,9 +147,9 @@ TEST(FollowCliTest, AFollowerAndAnAppendOntoOneLogLoseNothing) {
     theirs.join();
   }
   const std::size_t all = (1000u + 2 * kRounds) * 90;
-  EXPECT_TRUE(within(10, [&] { return read_file(dir.file("log.lxt")).size() >= all; }));
-  follower.signal(SIGTERM);
-  EXPECT_EQ(follower.wait().status, 0);
+  EXPECT_TRUE(within(10, [&] { return size_of(dir.file("log.lxt")) >= all; }));
+  follower.kill();
+  follower.wait();
   const std::string log = read_file(dir.file("log.lxt"));
   EXPECT_EQ(log.size(), all);
   std::set<std::string> lines;
@@ -129,4 +169,3 @@ TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
 }
 
 }  // namespace
-#endif

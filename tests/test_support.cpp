@@ -130,6 +130,12 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::uintmax_t size_of(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(native(path), error);
+  return error ? 0 : size;
+}
+
 void append_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(native(path), std::ios::binary | std::ios::app);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -290,34 +296,39 @@ HANDLE inheritable_output(const std::string& path) {
 
 namespace {
 
+// Starts the converter `name` in `folder`, its outputs into STEM.out and
+// STEM.err.
+bool start_converter(const std::string& name, const std::vector<std::string>& arguments, const std::string& folder,
+                     const std::string& stem, PROCESS_INFORMATION& process) {
+  const std::wstring program = engine::to_wide(program_folder() + "\\" + name + ".exe");
+  std::wstring command_line = quoted_argument(program);
+  for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
+  // One program started at a time, its outputs' handles closed here before
+  // the next starts: a child inherits every inheritable handle there is.
+  static std::mutex starting;
+  const std::lock_guard lock(starting);
+  const HANDLE out = inheritable_output(stem + ".out");
+  const HANDLE err = inheritable_output(stem + ".err");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  const bool started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        engine::to_wide(folder).c_str(), &startup, &process) != 0;
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  return started;
+}
+
 CommandResult run_converter(const std::string& name, const std::vector<std::string>& arguments,
                             const std::string& folder) {
   const std::string stem = folder + "/../" + name + "-" + std::to_string(::GetCurrentProcessId()) + "-" +
                            std::to_string(++program_runs);
-  const std::wstring program = engine::to_wide(program_folder() + "\\" + name + ".exe");
-  std::wstring command_line = quoted_argument(program);
-  for (const std::string& argument : arguments) command_line += L" " + quoted_argument(engine::to_wide(argument));
   CommandResult result;
   PROCESS_INFORMATION process{};
-  bool started = false;
-  {
-    // One program started at a time, its outputs' handles closed here before
-    // the next starts: a child inherits every inheritable handle there is.
-    static std::mutex starting;
-    const std::lock_guard lock(starting);
-    const HANDLE out = inheritable_output(stem + ".out");
-    const HANDLE err = inheritable_output(stem + ".err");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               engine::to_wide(folder).c_str(), &startup, &process) != 0;
-    ::CloseHandle(out);
-    ::CloseHandle(err);
-  }
+  const bool started = start_converter(name, arguments, folder, stem, process);
   if (started) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
@@ -344,6 +355,49 @@ CommandResult run_adif2lxt(const std::vector<std::string>& arguments, const std:
 
 CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std::string& folder) {
   return run_converter("lxt2adif", arguments, folder);
+}
+
+Started::Started(const std::vector<std::string>& arguments, const std::string& folder) {
+  const std::string stem = folder + "/../started-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                           std::to_string(++program_runs);
+  out_path_ = stem + ".out";
+  err_path_ = stem + ".err";
+  PROCESS_INFORMATION process{};
+  if (start_converter("adif2lxt", arguments, folder, stem, process)) {
+    ::CloseHandle(process.hThread);
+    process_ = process.hProcess;
+  }
+}
+
+Started::~Started() {
+  if (process_ != nullptr) {
+    kill();
+    ::WaitForSingleObject(process_, 10000);
+    ::CloseHandle(process_);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(native(out_path_), ignored);
+  std::filesystem::remove(native(err_path_), ignored);
+}
+
+std::string Started::out() const { return read_file(out_path_); }
+
+void Started::kill() { ::TerminateProcess(process_, 9); }
+
+CommandResult Started::wait(int seconds) {
+  CommandResult result;
+  if (::WaitForSingleObject(process_, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0) {
+    kill();
+    ::WaitForSingleObject(process_, 10000);
+  }
+  DWORD code = 0;
+  ::GetExitCodeProcess(process_, &code);
+  ::CloseHandle(process_);
+  process_ = nullptr;
+  result.status = static_cast<int>(code);
+  result.out = read_file(out_path_);
+  result.err = read_file(err_path_);
+  return result;
 }
 #else
 CommandResult run_program(const std::string& program, const std::vector<std::string>& arguments,
@@ -418,6 +472,8 @@ Started::~Started() {
 std::string Started::out() const { return read_file(out_path_); }
 
 void Started::signal(int number) { ::kill(pid_, number); }
+
+void Started::kill() { ::kill(pid_, SIGKILL); }
 
 CommandResult Started::wait(int seconds) {
   CommandResult result;

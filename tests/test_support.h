@@ -48,6 +48,9 @@ bool is_lock_file(const std::string& name);
 std::filesystem::path native(const std::string& path);
 
 void write_file(const std::string& path, const std::string& bytes);
+/// The size of the file at `path` (0 where there is none), looked at without
+/// opening it: on Windows a file held open cannot be replaced.
+std::uintmax_t size_of(const std::string& path);
 /// Adds `bytes` at the file's end, in one write.
 void append_file(const std::string& path, const std::string& bytes);
 void make_directory(const std::string& path);
@@ -129,6 +132,8 @@ CommandResult run_program(const std::string& program, const std::vector<std::str
                           const std::string& folder, const std::vector<std::string>& unset = {},
                           std::uint64_t file_size_limit = 0);
 
+#endif
+
 /// adif2lxt started in `folder` with `arguments`, running beside the test
 /// (killed when this goes, if it still runs); stdout and stderr are caught.
 class Started {
@@ -139,15 +144,22 @@ class Started {
   Started& operator=(const Started&) = delete;
   /// What it has written to standard output so far.
   std::string out() const;
+#ifndef _WIN32
   void signal(int number);
+#endif
+  /// Ends it at once, as the system ends a process (SIGKILL, TerminateProcess).
+  void kill();
   /// Waits for its end (at most `seconds`; then it is killed).
   CommandResult wait(int seconds = 30);
 
  private:
+#ifdef _WIN32
+  void* process_ = nullptr;
+#else
   int pid_ = -1;
+#endif
   std::string out_path_, err_path_;
 };
-#endif
 
 }  // namespace test_support
 

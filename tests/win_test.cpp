@@ -320,7 +320,7 @@ TEST(WindowsWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
   EXPECT_FALSE(::IsWindowEnabled(torvane.edit));
   EXPECT_FALSE(::IsWindowEnabled(follow));
   test_support::append_file(source, "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n");
-  EXPECT_EQ(wait_for([&] { return read_file(dir.file("wsjtx_log.lxt")).size() == 180 ? HWND(1) : nullptr; }), HWND(1));
+  EXPECT_EQ(wait_for([&] { return test_support::size_of(dir.file("wsjtx_log.lxt")) == 180 ? HWND(1) : nullptr; }), HWND(1));
   const auto status = [&] {
     for (HWND child = ::GetWindow(torvane.form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
       if (window_text(child).rfind("Śledzę plik", 0) == 0) return window_text(child);
