@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 the Torvane developers
+#include "engine/wsjtx_message.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kMagic = 0xadbccbda;
+constexpr std::uint32_t kLoggedAdif = 12, kQsoLogged = 5;
+constexpr std::uint32_t kNull = 0xffffffff;
+
+// Reads a datagram's fields in order; once one runs past the end, every
+// read after it fails too.
+class Fields {
+ public:
+  Fields(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  bool ok() const { return ok_; }
+
+  std::uint64_t number(std::size_t bytes) {
+    std::uint64_t value = 0;
+    if (!take(bytes)) return 0;
+    for (std::size_t i = 0; i < bytes; ++i) value = value << 8 | data_[at_ - bytes + i];
+    return value;
+  }
+  // A byte array; `null` tells a null one from an empty one.
+  std::string_view bytes(bool* null = nullptr) {
+    const auto length = static_cast<std::uint32_t>(number(4));
+    if (null != nullptr) *null = ok_ && length == kNull;
+    if (!ok_ || length == kNull) return {};
+    if (!take(length)) return {};
+    return {reinterpret_cast<const char*>(data_ + at_ - length), length};
+  }
+  // A QDateTime of schema 2 and up: the Julian day, the milliseconds since
+  // midnight, the time spec (and for 2, an offset, which is left aside: the
+  // time is taken as UTC).
+  struct DateTime {
+    std::int64_t julian_day = 0;
+    std::uint32_t milliseconds = 0;
+  };
+  DateTime date_time() {
+    DateTime time;
+    time.julian_day = static_cast<std::int64_t>(number(8));
+    time.milliseconds = static_cast<std::uint32_t>(number(4));
+    const auto spec = number(1);
+    if (spec == 2) (void)number(4);
+    return time;
+  }
+
+ private:
+  bool take(std::size_t bytes) {
+    if (!ok_ || size_ - at_ < bytes) return ok_ = false;
+    at_ += bytes;
+    return true;
+  }
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+void add_field(std::string& adif, std::string_view name, std::string_view value) {
+  if (value.empty()) return;
+  adif += '<';
+  adif += name;
+  adif += ':';
+  adif += std::to_string(value.size());
+  adif += '>';
+  adif += value;
+  adif += ' ';
+}
+
+// A call that WSJT-X writes in angle brackets (a non-standard one).
+std::string_view unwrapped(std::string_view call) {
+  if (call.size() >= 2 && call.front() == '<' && call.back() == '>') return call.substr(1, call.size() - 2);
+  return call;
+}
+
+}  // namespace
+
+WsjtxMessage read_wsjtx_message(const unsigned char* data, std::size_t size) {
+  WsjtxMessage message;
+  Fields fields(data, size);
+  if (fields.number(4) != kMagic) return message;
+  const auto schema = fields.number(4);
+  message.type = static_cast<std::uint32_t>(fields.number(4));
+  message.id = std::string(fields.bytes());
+  if (!fields.ok() || schema < 2) return message;
+  if (message.type == kLoggedAdif) {
+    bool null = false;
+    const std::string_view text = fields.bytes(&null);
+    if (!fields.ok() || null || text.empty()) return message;
+    message.adif = std::string(text);
+    message.kind = WsjtxMessage::Kind::Qso;
+    return message;
+  }
+  if (message.type != kQsoLogged) {
+    message.kind = WsjtxMessage::Kind::Other;
+    return message;
+  }
+  (void)fields.date_time();  // off
+  const std::string_view call = unwrapped(fields.bytes());
+  const std::string_view grid = fields.bytes();
+  const std::uint64_t hz = fields.number(8);
+  const std::string_view mode = fields.bytes();
+  const std::string_view sent = fields.bytes();
+  const std::string_view received = fields.bytes();
+  (void)fields.bytes();  // power
+  (void)fields.bytes();  // comments
+  const std::string_view name = fields.bytes();
+  const Fields::DateTime on = fields.date_time();
+  if (!fields.ok()) return message;  // ends before its time on
+  using namespace std::chrono;
+  // Julian day 2440588 is 1970-01-01; a day outside years 1 to 9999 is none.
+  constexpr std::int64_t kUnixDay = 2440588, kFirst = 1721426, kLast = 5373484;
+  const bool real = on.julian_day >= kFirst && on.julian_day <= kLast;
+  const year_month_day day{sys_days{days{real ? on.julian_day - kUnixDay : 0}}};
+  const unsigned seconds = on.milliseconds / 1000;
+  char date[16], time[16], mhz[32];
+  std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  std::snprintf(time, sizeof time, "%02u%02u%02u", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+  std::snprintf(mhz, sizeof mhz, "%llu.%06llu", static_cast<unsigned long long>(hz / 1000000),
+                static_cast<unsigned long long>(hz % 1000000));
+  message.adif = "<EOH>\n";
+  add_field(message.adif, "CALL", call);
+  add_field(message.adif, "GRIDSQUARE", grid);
+  if (hz != 0) add_field(message.adif, "FREQ", mhz);
+  add_field(message.adif, "MODE", mode);
+  add_field(message.adif, "RST_SENT", sent);
+  add_field(message.adif, "RST_RCVD", received);
+  add_field(message.adif, "NAME", name);
+  if (real && day.ok()) {
+    add_field(message.adif, "QSO_DATE", date);
+    add_field(message.adif, "TIME_ON", time);
+  }
+  message.adif += "<EOR>\n";
+  message.kind = WsjtxMessage::Kind::Qso;
+  return message;
+}
+
+}  // namespace engine
