@@ -204,7 +204,8 @@ TEST(FreqColumnTest, EachTextIsReadAsOneKind) {
   const std::string line = line_of(qso("20240301", "1200", "", "SP3ABC", "CW"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.columns);
-    const engine::FreqColumn column = engine::freq_column(with_columns(line, 14, c.columns));
+    const std::string with = with_columns(line, 14, c.columns);  // the reading's views point into it
+    const engine::FreqColumn column = engine::freq_column(with);
     EXPECT_EQ(column.kind, c.kind);
     EXPECT_EQ(column.band, c.band);
     EXPECT_EQ(column.hz, c.hz);
