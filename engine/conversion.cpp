@@ -371,6 +371,7 @@ struct SourceStart {
   std::uint64_t position = 0;
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   bool read_on = false;  // from where a run stopped
+  bool followed = true;  // the followed source itself, not a text given beside it
 };
 
 // A source read on from where a run stopped turns out not to be UTF-8 after
@@ -569,6 +570,8 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   // and of the log.
   if (follow != nullptr) {
     if (!follow->state) follow->state = std::make_unique<FollowPoint::State>();
+  }
+  if (follow != nullptr && from.followed) {
     FollowPoint::State& state = *follow->state;
     state.source_known = true;
     state.source_identity = input.identity();
@@ -634,46 +637,12 @@ SourceStart start_of(const InputFile& input, const FollowPoint* follow) {
   return {state->taken_end, state->encoding, true};
 }
 
-// The run itself; convert() turns what breaks it off into its outcome.
-// `set_up` gets the outcome as the run has set it up (its files' names, its
-// direction), before any pass: what a failure keeps.
-void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-         FollowPoint* follow) {
+// The log's part of a run, from the lock to the rename: `input` (remade to
+// be read whole when a source read on turns out otherwise: `part` tells
+// how it was opened) into the log of `outcome.source_path`.
+void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
+               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, FollowPoint* follow) {
   const std::string& source_path = outcome.source_path;
-  if (source_path.empty()) return;  // NoSource: not even a progress window
-  ProgressGuard shown(display);
-  // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
-  // file would be one too: no such name is a log's or its source's.
-  if (platform::names_a_stream(source_path))
-    throw_io_error(FileStep::NameIsStream, source_path);
-  if (!regular_file_exists(source_path)) {
-    outcome.status = Outcome::Status::NotFound;
-    return;
-  }
-  InputFile::Part part;
-  if (follow != nullptr) {
-    // The logging program goes on writing its file, and may erase it.
-    part.sharing = platform::Sharing::Everyone;
-    part.to = follow->source_end;
-  }
-  auto input = std::make_unique<InputFile>(source_path, part);
-  SourceStart from = start_of(*input, follow);
-  if (from.read_on) {
-    const FollowPoint::State& state = *follow->state;
-    part.from = state.taken_end;
-    part.line_ends = state.line_ends;
-    part.utf8 = state.utf8;
-    part.high_byte = state.high_byte;
-    const FileIdentity identity = input->identity();
-    input = std::make_unique<InputFile>(source_path, part);
-    if (!(input->identity() == identity)) {  // replaced in between
-      input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
-      from = {};
-    }
-  }
-  if (follow != nullptr) follow->read_on_source = from.read_on;
-  display.set_progress_maximum(input->size());
-
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
   outcome.appending = options.append && outcome.direction == Direction::ToLxt;
@@ -718,12 +687,70 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
   input->close();
 }
 
+// A text given beside a followed source (a datagram's record): appended to
+// that source's log as a file holding it alone would be.
+void run_text(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
+              FollowPoint& follow, const std::string& text) {
+  platform::OpenedSource opened;
+  if (const platform::ErrorCode error = platform::open_bytes(text, opened); error != 0)
+    throw_io_error(FileStep::Open, outcome.source_path, error);
+  auto input = std::make_unique<InputFile>(outcome.source_path, opened);
+  display.set_progress_maximum(input->size());
+  SourceStart from;
+  from.followed = false;
+  write_log(outcome, set_up, display, options, input, InputFile::Part{}, from, &follow);
+}
+
+// The run itself; convert() turns what breaks it off into its outcome.
+// `set_up` gets the outcome as the run has set it up (its files' names, its
+// direction), before any pass: what a failure keeps.
+void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
+         FollowPoint* follow, const std::string* text) {
+  const std::string& source_path = outcome.source_path;
+  if (source_path.empty()) return;  // NoSource: not even a progress window
+  ProgressGuard shown(display);
+  if (text != nullptr) return run_text(outcome, set_up, display, options, *follow, *text);
+  // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
+  // file would be one too: no such name is a log's or its source's.
+  if (platform::names_a_stream(source_path))
+    throw_io_error(FileStep::NameIsStream, source_path);
+  if (!regular_file_exists(source_path)) {
+    outcome.status = Outcome::Status::NotFound;
+    return;
+  }
+  InputFile::Part part;
+  if (follow != nullptr) {
+    // The logging program goes on writing its file, and may erase it.
+    part.sharing = platform::Sharing::Everyone;
+    part.to = follow->source_end;
+  }
+  auto input = std::make_unique<InputFile>(source_path, part);
+  SourceStart from = start_of(*input, follow);
+  if (from.read_on) {
+    const FollowPoint::State& state = *follow->state;
+    part.from = state.taken_end;
+    part.line_ends = state.line_ends;
+    part.utf8 = state.utf8;
+    part.high_byte = state.high_byte;
+    const FileIdentity identity = input->identity();
+    input = std::make_unique<InputFile>(source_path, part);
+    if (!(input->identity() == identity)) {  // replaced in between
+      input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
+      from = {};
+    }
+  }
+  if (follow != nullptr) follow->read_on_source = from.read_on;
+  display.set_progress_maximum(input->size());
+
+  write_log(outcome, set_up, display, options, input, part, from, follow);
+}
+
 }  // namespace
 
 namespace {
 
 Outcome convert_with(const std::string& source_path, ProgressDisplay& display, Direction direction,
-                     const Options& options, FollowPoint* follow) {
+                     const Options& options, FollowPoint* follow, const std::string* text = nullptr) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -737,7 +764,7 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, set_up, display, options, follow);
+    run(outcome, set_up, display, options, follow, text);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {
@@ -794,6 +821,14 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, const 
   appending.append = true;
   follow.read_on_source = follow.kept_log = false;
   return convert_with(source_path, display, Direction::ToLxt, appending, &follow);
+}
+
+Outcome convert_text(const std::string& text, const std::string& source_path, ProgressDisplay& display,
+                     const Options& options, FollowPoint& follow) {
+  Options appending = options;
+  appending.append = true;
+  follow.read_on_source = follow.kept_log = false;
+  return convert_with(source_path, display, Direction::ToLxt, appending, &follow, &text);
 }
 
 }  // namespace engine

@@ -125,6 +125,12 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
 /// The same, appending (`options.append` implied) from and into `follow`.
 Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
                 FollowPoint& follow);
+/// Appends the QSOs of `text` (an ADIF text: a datagram's record) to the log
+/// of `source_path`, the source `follow` follows, as appending a file that
+/// held `text` alone would; `follow`'s log is used and kept, its source left
+/// as it was. Failures name `source_path`.
+Outcome convert_text(const std::string& text, const std::string& source_path, ProgressDisplay& display,
+                     const Options& options, FollowPoint& follow);
 
 /// The way the windows convert a source: back into ADIF for a name that ends
 /// in ".lxt" (any case), into a log otherwise.

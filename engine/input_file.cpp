@@ -25,12 +25,21 @@ InputFile::InputFile(const std::string& path, const Part& part, std::size_t buff
   platform::OpenedSource opened;
   if (const platform::ErrorCode error = platform::open_source(path, opened, part.sharing); error != 0)
     throw_io_error(FileStep::Open, path, error);
+  take(opened, part);
+}
+
+InputFile::InputFile(const std::string& name, platform::OpenedSource opened, std::size_t buffer_size)
+    : path_(name), capacity_(std::max(buffer_size, kSmallestBuffer)) {
+  take(opened, Part{});
+}
+
+void InputFile::take(const platform::OpenedSource& opened, const Part& part) {
   file_ = platform::OwnedFile(opened.file);
-  if (!opened.regular) throw_io_error(FileStep::NotRegular, path);
+  if (!opened.regular) throw_io_error(FileStep::NotRegular, path_);
   size_ = std::min(opened.size, part.to);
   end_ = size_;
   if (part.from > 0) {
-    if (part.from > size_) throw_io_error(FileStep::Shortened, path);
+    if (part.from > size_) throw_io_error(FileStep::Shortened, path_);
     start_ = checked_.position = part.from;
     checked_.utf8 = part.utf8;
     high_byte_ = part.high_byte;

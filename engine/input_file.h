@@ -62,6 +62,9 @@ class InputFile {
   /// Opens `path`; a file that is not a regular one is refused.
   explicit InputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
   InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 256 * 1024);
+  /// Reads a file opened already (`opened`, which this now owns), named
+  /// `name` in failures.
+  InputFile(const std::string& name, platform::OpenedSource opened, std::size_t buffer_size = 256 * 1024);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -122,6 +125,7 @@ class InputFile {
   void close();
 
  private:
+  void take(const platform::OpenedSource& opened, const Part& part);
   Chunk load(std::uint64_t position, std::size_t wanted);
   /// Reads a block that holds `position` and, unless the file ends first,
   /// the `wanted` bytes from it.

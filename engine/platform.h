@@ -141,6 +141,11 @@ struct OpenedSource {
 enum class Sharing { Readers, Everyone };
 ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing sharing = Sharing::Readers);
 
+/// A file that holds `bytes` and has no name (POSIX: made in the temporary
+/// folder, unnamed; Windows: a temporary file removed when it is closed),
+/// open for reading: a text in memory read as a source is.
+ErrorCode open_bytes(const std::string& bytes, OpenedSource& out);
+
 /// Reads up to `size` bytes at `position` into `into`: the number read, 0 at
 /// the end, or -1 with `error` set. Safe beside another read of the file.
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,

@@ -179,6 +179,41 @@ ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing /*ever
   return 0;
 }
 
+ErrorCode open_bytes(const std::string& bytes, OpenedSource& out) {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  int fd = -1;
+#ifdef O_TMPFILE
+  fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+  if (fd < 0) {
+    std::string name = std::string(folder) + "/torvane-text-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::unlink(name.c_str());
+  }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (put < 0) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    at += static_cast<std::size_t>(put);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  out.file = fd;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.identity = identity_from(st);
+  out.regular = true;
+  return 0;
+}
+
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error) {
   ssize_t got;

@@ -236,6 +236,41 @@ ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing sharin
   return 0;
 }
 
+ErrorCode open_bytes(const std::string& bytes, OpenedSource& out) {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"trv", 0, name) == 0)
+    return last_error();
+  const HANDLE file = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const ErrorCode error = last_error();
+    ::DeleteFileW(name);
+    return error;
+  }
+  for (std::size_t at = 0; at < bytes.size();) {
+    DWORD put = 0;
+    const DWORD part = bytes.size() - at > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size() - at);
+    if (::WriteFile(file, bytes.data() + at, part, &put, nullptr) == 0) {
+      const ErrorCode error = last_error();
+      ::CloseHandle(file);
+      return error;
+    }
+    at += put;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(file, &info) == 0) {
+    const ErrorCode error = last_error();
+    ::CloseHandle(file);
+    return error;
+  }
+  out.file = reinterpret_cast<FileHandle>(file);
+  out.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  out.identity = identity_from(info);
+  out.regular = true;
+  return 0;
+}
+
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error) {
   OVERLAPPED at{};

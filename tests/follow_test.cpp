@@ -172,6 +172,34 @@ TEST(FollowTest, ALogChangedByAnotherProgramIsReadAgain) {
   EXPECT_EQ(follower.log(), appended(log, source));
 }
 
+// A record given beside the followed source (as a datagram brings one) goes
+// in as appending a file that held it alone would put it; the same QSO by
+// the file then, or given twice, goes in once; the file is still read on.
+TEST(FollowTest, ARecordGivenBesideTheSourceGoesInOnce) {
+  Follower follower;
+  const std::string start = kHeader + records(0, 10);
+  write_file(follower.source(), start);
+  ASSERT_EQ(follower.run().status, Status::Converted);
+  const std::string before = follower.log();
+  const std::string text = "<adif_ver:5>3.1.0\n<EOH>\n" + record(900, "DL1ABC", "Łukasz");
+  RecordingProgress display;
+  const engine::Outcome given = engine::convert_text(text, follower.source(), display, {}, follower.point);
+  EXPECT_EQ(given.status, Status::Converted);
+  EXPECT_EQ(given.records, 1u);
+  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_EQ(follower.log(), appended(before, text));
+  const std::string after = follower.log();
+  EXPECT_EQ(engine::convert_text(text, follower.source(), display, {}, follower.point).status, Status::AllHeld);
+  write_file(follower.source(), start + record(900, "DL1ABC", "Łukasz"));  // the same QSO by the file
+  const engine::Outcome by_file = follower.run();
+  EXPECT_EQ(by_file.records, 0u);
+  EXPECT_EQ(by_file.held, 1u);
+  EXPECT_TRUE(follower.point.read_on_source);
+  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_EQ(follower.log(), after);
+  EXPECT_EQ(follower.dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
+}
+
 TEST(FollowTest, TheLastWholeRecordEndsAtItsMarkInAnyCase) {
   TempDir dir;
   const struct {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <cstdlib>
 #include <filesystem>
@@ -315,8 +316,14 @@ bool start_converter(const std::string& name, const std::vector<std::string>& ar
   startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
   startup.hStdError = err;
-  const bool started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        engine::to_wide(folder).c_str(), &startup, &process) != 0;
+  // Wine, busy with other programs, now and then fails a start: tried again.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               engine::to_wide(folder).c_str(), &startup, &process) != 0;
+  }
+  if (!started) std::fprintf(stderr, "%s could not be started: error %lu\n", name.c_str(), ::GetLastError());
   ::CloseHandle(out);
   ::CloseHandle(err);
   return started;
