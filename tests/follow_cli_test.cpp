@@ -88,8 +88,10 @@ TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndAnEndedFollowerLeavesItWhole) 
     follower.kill();
     follower.wait();
     const std::string log = read_file(dir.file("wsjtx_log.lxt"));
-    EXPECT_TRUE(log == before || log.size() == before.size() + 5000u * 90) << log.size();
     EXPECT_EQ(log.substr(0, before.size()), before);
+    EXPECT_EQ(log.size() % 90, 0u);
+    for (std::size_t at = before.size(), i = 40000; at + 90 <= log.size(); at += 90, ++i)
+      ASSERT_EQ(log.compare(at + 24, 9, "SP" + std::to_string(i) + "AB"), 0) << log.substr(at, 90);
     EXPECT_EQ(run_adif2lxt({"-q", "-a", "wsjtx_log.adi"}, dir.path()).status, 0);
     EXPECT_EQ(read_file(dir.file("wsjtx_log.lxt")).size(), before.size() + 5000u * 90);
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
@@ -118,9 +120,13 @@ TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
     follower.signal(signal);
     const test_support::CommandResult ended = follower.wait();
     EXPECT_EQ(ended.status, 0) << ended.err;
+    // Whole: the lines before, then the first of the new records' lines, in
+    // order (a change may have seen the big write in part, up to a record's end).
     const std::string log = read_file(dir.file("wsjtx_log.lxt"));
-    EXPECT_TRUE(log == before || log.size() == before.size() + 5000u * 90) << log.size();
     EXPECT_EQ(log.substr(0, before.size()), before);
+    EXPECT_EQ(log.size() % 90, 0u);
+    for (std::size_t at = before.size(), i = 40000; at + 90 <= log.size(); at += 90, ++i)
+      ASSERT_EQ(log.compare(at + 24, 9, "SP" + std::to_string(i) + "AB"), 0) << log.substr(at, 90);
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
     EXPECT_TRUE(ended.out.starts_with("Śledzę plik \"wsjtx_log.adi\"; log wsjtx_log.lxt. Ctrl+C kończy.\n"));
     EXPECT_NE(ended.out.find(" 1 QSO(s) dopisanych do pliku wsjtx_log.lxt\n"), std::string::npos) << ended.out;
