@@ -3,7 +3,9 @@
 #include "cli/run_cli.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <vector>
 
 #include "cli/console_progress_display.h"
 #include "engine/conversion.h"
@@ -29,12 +31,36 @@ void report_notes(const engine::Outcome& outcome, const std::string& file, std::
     err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
 }
 
+// Where --udp listens: the text given, and the address it reads as.
+struct Udp {
+  bool on = false, lan = false;
+  std::string given = front::kUdpDefault;
+  std::uint32_t address = 0x7f000001;
+  std::uint16_t port = 2237;
+};
+
 // Follows `file` until a stop is asked for: every line it prints led by the
-// local time.
-int follow(const std::string& file, const engine::Options& options, bool quiet, ConsoleProgressDisplay& console,
-           std::ostream& out, std::ostream& err) {
+// local time. With `udp`, WSJT-X's datagrams too.
+int follow(const std::string& file, const engine::Options& options, bool quiet, const Udp& udp,
+           ConsoleProgressDisplay& console, std::ostream& out, std::ostream& err) {
   engine::platform::ChangeWaiter waiter;  // before any thread: a stop waits for the next wait
   waiter.watch(file.substr(0, engine::file_name_start(file)));
+  engine::platform::DatagramSocket socket;
+  if (udp.on) {
+    int joined = 0;
+    if (const engine::platform::ErrorCode error = socket.listen(udp.address, udp.port, udp.lan, joined); error != 0) {
+      report_error(err, engine::platform::address_in_use(error)
+                            ? front::udp_port_held_text(udp.given)
+                            : front::udp_failed_text(udp.given) + ": " +
+                                  front::reason_text(engine::platform::reason_of(error)) + ".");
+      return kFailed;
+    }
+    if ((udp.address >> 28) == 0xe && joined == 0) {
+      err << front::kNotePrefix << front::udp_not_joined_text(udp.given) << '\n' << std::flush;
+    } else {
+      waiter.watch(socket);
+    }
+  }
   out << front::following_text(file) << '\n' << std::flush;
   front::Follower follower(file, options);
   const auto tell = [&](const front::FollowEvent& event) {
@@ -45,6 +71,12 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
       case Kind::Waiting: out << time << event.text << '\n' << std::flush; return;
       case Kind::Failed: err << time << front::kErrorPrefix << event.text << '\n' << std::flush; return;
       case Kind::Added:
+        if (!event.text.empty()) {  // a datagram's: the summary names its sender
+          out << time << event.text << '\n' << std::flush;
+          if (!quiet) report_notes(event.outcome, file, err);
+          return;
+        }
+        [[fallthrough]];
       case Kind::Outcome: {
         const front::Message message = front::outcome_message(event.outcome);
         (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "") << message.text << '\n'
@@ -58,8 +90,25 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
   tell(first);
   if (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome))
     return kFailed;
-  while (waiter.wait(follower.wait_milliseconds(front::FollowClock::now())) != engine::platform::ChangeWaiter::Wake::Stop)
-    tell(follower.look(front::FollowClock::now()));
+  using Wake = engine::platform::ChangeWaiter::Wake;
+  std::vector<unsigned char> datagram(65536);
+  std::uint64_t ignored_told = 0;
+  auto ignored_at = front::FollowClock::now();
+  for (Wake wake; (wake = waiter.wait(follower.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
+    if (wake == Wake::Datagram)
+      for (std::int64_t size; (size = socket.receive(datagram.data(), datagram.size())) >= 0;)
+        tell(follower.take_datagram(datagram.data(), static_cast<std::size_t>(size)));
+    const auto now = front::FollowClock::now();
+    tell(follower.look(now));
+    if (follower.ignored() > ignored_told && now - ignored_at >= std::chrono::minutes(1)) {  // once a minute at most
+      err << front::local_time_text() << " " << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n'
+          << std::flush;
+      ignored_told = follower.ignored();
+      ignored_at = now;
+    }
+  }
+  if (follower.ignored() > 0)
+    err << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n' << std::flush;
   return kConverted;
 }
 
@@ -75,6 +124,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
   bool quiet = false, following = false;
+  Udp udp;
   engine::Options run_options;
   // In the arguments' order: the first usage error ends the call, as --help
   // and --version do.
@@ -101,6 +151,17 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       }
       case front::kAppend: run_options.append = true; break;
       case front::kFollow: following = true; break;
+      case front::kUdp:
+        udp.on = following = true;
+        if (argument.given.find('=') != std::string::npos) {
+          udp.given = argument.value;
+          if (!front::read_udp_address(udp.given, udp.address, udp.port)) {
+            report_error(err, front::bad_udp_text(udp.given) + hint);
+            return kUsage;
+          }
+        }
+        break;
+      case front::kUdpLan: udp.lan = udp.on = following = true; break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
       case front::kVersion: out << front::kVersionText << '\n'; return kConverted;
@@ -119,7 +180,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       report_error(err, front::kFollowOneFileText + hint);
       return kUsage;
     }
-    return follow(files.front(), run_options, quiet, console, out, err);
+    return follow(files.front(), run_options, quiet, udp, console, out, err);
   }
   int status = kConverted;
   for (const std::string& file : files) {

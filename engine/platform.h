@@ -259,6 +259,35 @@ void remove_file(const std::string& path) noexcept;
 /// The reason for `error`: a kind of ours, or the system's own words.
 SystemReason reason_of(ErrorCode error);
 
+/// A UDP socket that takes the datagrams sent to an IPv4 address and port.
+class DatagramSocket {
+ public:
+  DatagramSocket() = default;
+  ~DatagramSocket();
+  DatagramSocket(const DatagramSocket&) = delete;
+  DatagramSocket& operator=(const DatagramSocket&) = delete;
+
+  /// Listens on `address` (host order) and `port`. A multicast group
+  /// (224.0.0.0/4) is joined on the loopback and, with `lan`, on the other
+  /// interfaces (POSIX: every IPv4 one that is up; Windows: the system's
+  /// default), the port shared with other programs that listen to it
+  /// (SO_REUSEADDR, and SO_REUSEPORT where it exists); `joined` tells on how
+  /// many interfaces. Any other address is bound alone (SO_EXCLUSIVEADDRUSE
+  /// on Windows): a port another program holds is an error.
+  ErrorCode listen(std::uint32_t address, std::uint16_t port, bool lan, int& joined);
+  /// The next datagram waiting, into `into`: its size (cut to `size`), or
+  /// -1 when none waits.
+  std::int64_t receive(unsigned char* into, std::size_t size);
+  std::intptr_t handle() const { return socket_; }
+  bool open() const { return socket_ != -1; }
+
+ private:
+  std::intptr_t socket_ = -1;
+};
+
+/// Whether `error` says an address is in use by another program.
+bool address_in_use(ErrorCode error);
+
 /// What a run that follows a file waits on between two changes: a notice
 /// that something in the file's folder changed, the time, or a request to
 /// stop (Ctrl+C, SIGTERM and SIGHUP; on Windows Ctrl+C, Ctrl+Break, the
@@ -277,7 +306,9 @@ class ChangeWaiter {
   /// Watches `folder` from now on, when it can (a folder that does not exist
   /// yet is tried again at each wait); without notices, only the time wakes.
   void watch(const std::string& folder);
-  enum class Wake { Notice, Time, Stop };
+  /// Wakes too when a datagram reaches `socket`.
+  void watch(const DatagramSocket& socket);
+  enum class Wake { Notice, Time, Stop, Datagram };
   /// Waits up to `milliseconds` (from the first notice, the notices that
   /// follow at once taken with it).
   Wake wait(int milliseconds);
@@ -289,8 +320,9 @@ class ChangeWaiter {
   std::string folder_;
 #ifdef _WIN32
   void* change_ = nullptr;  // a change notification's handle
+  void* datagrams_ = nullptr;  // the socket's event
 #else
-  int notices_ = -1, signals_ = -1;
+  int notices_ = -1, signals_ = -1, socket_ = -1;
   bool watching_ = false;
 #endif
 };

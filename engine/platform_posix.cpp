@@ -3,7 +3,12 @@
 // The file layer's system calls on POSIX systems.
 #include "engine/platform.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -463,17 +468,20 @@ void ChangeWaiter::try_watch() {
                                       IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
 }
 
+void ChangeWaiter::watch(const DatagramSocket& socket) { socket_ = static_cast<int>(socket.handle()); }
+
 ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
   if (stop_asked_flag) return Wake::Stop;
   try_watch();
-  pollfd fds[2] = {{signals_, POLLIN, 0}, {notices_, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, std::max(milliseconds, 0));
+  pollfd fds[3] = {{signals_, POLLIN, 0}, {socket_, POLLIN, 0}, {notices_, POLLIN, 0}};
+  const int ready = ::poll(fds, 3, std::max(milliseconds, 0));
   if (ready <= 0) return Wake::Time;
   if (fds[0].revents != 0) {
     signalfd_siginfo info;
     while (::read(signals_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) stop_asked_flag = true;
     if (stop_asked_flag) return Wake::Stop;
   }
+  if (fds[1].revents != 0) return Wake::Datagram;  // the folder's notices wait: they are looked at anyway
   alignas(inotify_event) char events[4096];
   for (ssize_t got; (got = ::read(notices_, events, sizeof events)) > 0;) {
     for (ssize_t at = 0; at < got;) {
@@ -486,5 +494,62 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
 }
 
 bool ChangeWaiter::stop_asked() const { return stop_asked_flag; }
+
+DatagramSocket::~DatagramSocket() {
+  if (socket_ >= 0) ::close(static_cast<int>(socket_));
+}
+
+ErrorCode DatagramSocket::listen(std::uint32_t address, std::uint16_t port, bool lan, int& joined) {
+  joined = 0;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  const bool multicast = (address >> 28) == 0xe;
+  const int on = 1;
+  if (multicast) {
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#ifdef SO_REUSEPORT
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+#endif
+  }
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(address);  // a group's own address: only its datagrams
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  if (multicast) {
+    const auto join = [&](in_addr interface_address) {
+      ip_mreq request{};
+      request.imr_multiaddr.s_addr = htonl(address);
+      request.imr_interface = interface_address;
+      if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) == 0) ++joined;
+    };
+    join(in_addr{htonl(INADDR_LOOPBACK)});
+    ifaddrs* interfaces = nullptr;
+    if (lan && ::getifaddrs(&interfaces) == 0) {
+      for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next)
+        if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) != 0 &&
+            (i->ifa_flags & IFF_LOOPBACK) == 0)
+          join(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr);
+      ::freeifaddrs(interfaces);
+    }
+  }
+  socket_ = fd;
+  return 0;
+}
+
+std::int64_t DatagramSocket::receive(unsigned char* into, std::size_t size) {
+  if (socket_ < 0) return -1;
+  for (;;) {
+    const ssize_t got = ::recv(static_cast<int>(socket_), into, size, MSG_TRUNC);
+    if (got >= 0) return std::min<std::int64_t>(got, static_cast<std::int64_t>(size));
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool address_in_use(ErrorCode error) { return error == EADDRINUSE; }
 
 }  // namespace engine::platform

@@ -5,6 +5,8 @@
 // that no name is cut at 260 characters.
 #include "engine/platform.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -459,6 +461,7 @@ ChangeWaiter::ChangeWaiter() {
 ChangeWaiter::~ChangeWaiter() {
   ::SetConsoleCtrlHandler(on_console, FALSE);
   if (change_ != nullptr) ::FindCloseChangeNotification(change_);
+  if (datagrams_ != nullptr) ::CloseHandle(datagrams_);
   ::SetEvent(idle_event);  // a handler still waiting goes on
 }
 
@@ -475,19 +478,33 @@ void ChangeWaiter::try_watch() {
   if (change != INVALID_HANDLE_VALUE) change_ = change;
 }
 
+void ChangeWaiter::watch(const DatagramSocket& socket) {
+  if (datagrams_ == nullptr) datagrams_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ::WSAEventSelect(static_cast<SOCKET>(socket.handle()), datagrams_, FD_READ);
+}
+
 ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
   if (::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0) return Wake::Stop;
   try_watch();
   ::SetEvent(idle_event);
-  HANDLE handles[2] = {stop_event, change_};
-  const DWORD count = change_ != nullptr ? 2 : 1;
+  if (datagrams_ != nullptr && ::WaitForSingleObject(datagrams_, 0) == WAIT_OBJECT_0) {
+    ::ResetEvent(datagrams_);  // before the datagrams are taken: one that comes after sets it again
+    ::ResetEvent(idle_event);
+    return Wake::Datagram;
+  }
+  HANDLE handles[3] = {stop_event, datagrams_ != nullptr ? datagrams_ : stop_event, change_};
+  const DWORD count = change_ != nullptr ? 3 : 2;
   const DWORD woken = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0));
   ::ResetEvent(idle_event);
   if (::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0) {
     ::SetEvent(idle_event);  // nothing more is done: a handler waiting may let the process end
     return Wake::Stop;
   }
-  if (woken == WAIT_OBJECT_0 + 1) {
+  if (woken == WAIT_OBJECT_0 + 1 && datagrams_ != nullptr) {
+    ::ResetEvent(datagrams_);
+    return Wake::Datagram;
+  }
+  if (woken == WAIT_OBJECT_0 + 2) {
     if (::FindNextChangeNotification(change_) == 0) {  // the folder went: watched again once it is back
       ::FindCloseChangeNotification(change_);
       change_ = nullptr;
@@ -498,5 +515,60 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
 }
 
 bool ChangeWaiter::stop_asked() const { return ::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0; }
+
+DatagramSocket::~DatagramSocket() {
+  if (socket_ != -1) ::closesocket(static_cast<SOCKET>(socket_));
+}
+
+ErrorCode DatagramSocket::listen(std::uint32_t address, std::uint16_t port, bool lan, int& joined) {
+  joined = 0;
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) return static_cast<ErrorCode>(WSANOTINITIALISED);
+  const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) return static_cast<ErrorCode>(::WSAGetLastError());
+  const bool multicast = (address >> 28) == 0xe;
+  const BOOL on = TRUE;
+  // A group's port is shared; any other is this program's alone.
+  ::setsockopt(s, SOL_SOCKET, multicast ? SO_REUSEADDR : SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
+               sizeof on);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = multicast ? htonl(INADDR_ANY) : htonl(address);  // Windows binds no group's address
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+    const int error = ::WSAGetLastError();
+    ::closesocket(s);
+    return static_cast<ErrorCode>(error);
+  }
+  if (multicast) {
+    const auto join = [&](std::uint32_t interface_address) {
+      ip_mreq request{};
+      request.imr_multiaddr.s_addr = htonl(address);
+      request.imr_interface.s_addr = htonl(interface_address);
+      if (::setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&request), sizeof request) == 0)
+        ++joined;
+    };
+    join(INADDR_LOOPBACK);
+    if (lan) join(INADDR_ANY);  // the system's default interface
+  }
+  u_long nonblocking = 1;
+  ::ioctlsocket(s, FIONBIO, &nonblocking);
+  socket_ = static_cast<std::intptr_t>(s);
+  return 0;
+}
+
+std::int64_t DatagramSocket::receive(unsigned char* into, std::size_t size) {
+  if (socket_ == -1) return -1;
+  const int got = ::recv(static_cast<SOCKET>(socket_), reinterpret_cast<char*>(into), static_cast<int>(size), 0);
+  if (got >= 0) return got;
+  return ::WSAGetLastError() == WSAEMSGSIZE ? static_cast<std::int64_t>(size) : -1;
+}
+
+bool address_in_use(ErrorCode error) {
+  return error == static_cast<ErrorCode>(WSAEADDRINUSE) || error == static_cast<ErrorCode>(WSAEACCES);
+}
 
 }  // namespace engine::platform

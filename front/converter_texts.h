@@ -6,6 +6,7 @@
 // What the command-line converters say of themselves, and the table of the
 // options they take.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -25,15 +26,29 @@ struct ConverterText {
 extern const ConverterText kAdif2lxtText;
 extern const ConverterText kLxt2adifText;
 
-/// The converters' options, in this order (lxt2adif's table lacks --append
-/// and --follow).
-enum ConverterOption : std::size_t { kSince, kUntil, kAppend, kFollow, kQuiet, kHelp, kVersion };
+/// The converters' options, in this order (lxt2adif's table lacks --append,
+/// --follow, --udp and --udp-lan).
+enum ConverterOption : std::size_t { kSince, kUntil, kAppend, kFollow, kUdp, kUdpLan, kQuiet, kHelp, kVersion };
 std::span<const Option> converter_options(const ConverterText& converter);
 /// The place in ConverterOption's order of the option at `index` of the table.
 ConverterOption converter_option(const ConverterText& converter, std::size_t index);
 
 /// The whole answer to --help.
 std::string converter_help(const ConverterText& converter);
+
+/// Where --udp listens when it is given no address.
+inline constexpr const char* kUdpDefault = "127.0.0.1:2237";
+/// Reads "A.B.C.D:PORT" (an IPv4 address, a port from 1 to 65535): the
+/// address in host order.
+bool read_udp_address(const std::string& text, std::uint32_t& address, std::uint16_t& port);
+/// --udp=X where X is no ADRES:PORT.
+std::string bad_udp_text(const std::string& given);
+/// The port that another program holds.
+std::string udp_port_held_text(const std::string& address);
+/// A socket that could not listen (the system's reason after it).
+std::string udp_failed_text(const std::string& address);
+/// A multicast group joined on no interface.
+std::string udp_not_joined_text(const std::string& address);
 
 /// --follow given more than one file.
 inline constexpr const char* kFollowOneFileText = "Opcja --follow śledzi jeden plik.";

@@ -8,6 +8,7 @@
 
 #include "engine/file_paths.h"
 #include "engine/progress_display.h"
+#include "engine/wsjtx_message.h"
 #include "front/failure.h"
 #include "front/outcome.h"
 
@@ -148,6 +149,49 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     event.kind = FollowEvent::Kind::Added;
   }
   return event;
+}
+
+FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size) {
+  const engine::WsjtxMessage message = engine::read_wsjtx_message(data, size);
+  if (message.kind == engine::WsjtxMessage::Kind::Malformed) ++ignored_;
+  if (message.kind != engine::WsjtxMessage::Kind::Qso) return {};
+  NoProgress quiet;
+  FollowEvent event;
+  event.outcome = engine::convert_text(message.adif, source_, quiet, options_, point_);
+  if (event.outcome.status == engine::Outcome::Status::Failed) {
+    failing_ = true;
+    const std::string text = outcome_message(event.outcome).text;
+    if (text == failure_told_) return {};
+    failure_told_ = text;
+    event.kind = FollowEvent::Kind::Failed;
+    event.text = text;
+    return event;
+  }
+  if (event.outcome.status == engine::Outcome::Status::NoQso) ++ignored_;  // a text with no record
+  if (event.outcome.status != engine::Outcome::Status::Converted || event.outcome.records == 0) return {};
+  added_ += event.outcome.records;
+  last_added_at_ = local_time_text();
+  std::string sender;
+  for (const char c : message.id) sender += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  event.kind = FollowEvent::Kind::Added;
+  // One parenthesis with any other part of the summary.
+  std::string summary = outcome_message(event.outcome).text;
+  const std::string part = "od " + sender + " przez UDP";
+  if (!summary.empty() && summary.back() == ')')
+    summary.insert(summary.size() - 1, ", " + part);
+  else
+    summary += " (" + part + ")";
+  event.text = summary;
+  return event;
+}
+
+std::string ignored_text(std::uint64_t count) {
+  const std::uint64_t tens = count % 100, ones = count % 10;
+  const std::string n = std::to_string(count);
+  if (count == 1) return "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.";
+  if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+    return "Pominięto " + n + " datagramy UDP, które nie są komunikatami WSJT-X.";
+  return "Pominięto " + n + " datagramów UDP, które nie są komunikatami WSJT-X.";
 }
 
 std::string following_text(const std::string& source) {

@@ -59,6 +59,13 @@ class Follower {
   FollowEvent look(FollowClock::time_point now);
   /// How long to wait for a notice before the next look.
   int wait_milliseconds(FollowClock::time_point now) const;
+  /// A datagram that reached the socket: the QSO of WSJT-X's "Logged ADIF"
+  /// or "QSO Logged" appended to the log as a file that held it alone would
+  /// be (Added: `text` is the summary, naming its sender); any other message
+  /// of WSJT-X's ignored; anything else ignored and counted.
+  FollowEvent take_datagram(const unsigned char* data, std::size_t size);
+  /// The datagrams ignored that were no messages of WSJT-X's.
+  std::uint64_t ignored() const { return ignored_; }
 
   /// Whether the first run's outcome ends following: an earlier log that is
   /// refused, or a source that is no file to follow.
@@ -81,7 +88,7 @@ class Follower {
   FollowClock::time_point changed_at_{}, tried_at_{};
   bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false;
   std::string failure_told_;
-  std::uint64_t added_ = 0;
+  std::uint64_t added_ = 0, ignored_ = 0;
   std::string last_added_at_;
 };
 
@@ -90,6 +97,9 @@ std::string following_text(const std::string& source);
 /// The windows' status line: "Śledzę plik NAME." and, once QSOs were
 /// added, " Dopisane QSO: N, ostatnie o HH:MM:SS."
 std::string follow_status(const Follower& follower);
+/// "Pominięto N datagramów UDP, które nie są komunikatami WSJT-X." (the
+/// number's Polish plural).
+std::string ignored_text(std::uint64_t count);
 /// The local time now, "HH:MM:SS".
 std::string local_time_text();
 

@@ -163,6 +163,29 @@ TEST(FollowCliTest, AFollowerAndAnAppendOntoOneLogLoseNothing) {
   EXPECT_EQ(lines.size(), log.size() / 90);
 }
 
+// adif2lxt --udp: a datagram's QSO reaches the log beside the file's; a port
+// that another program holds is told, and nothing starts.
+TEST(FollowCliTest, ADatagramReachesTheLogAndAHeldPortIsTold) {
+  TempDir dir;
+  write_file(dir.file("wsjtx_log.adi"), many(0, 3));
+  const std::uint16_t port = test_support::free_udp_port();
+  const std::string address = "--udp=127.0.0.1:" + std::to_string(port);
+  Started follower({"-q", address, "wsjtx_log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return follower.out().find("3 QSO(s)") != std::string::npos; })) << follower.out();
+  const auto held = run_adif2lxt({address, "inny.adi"}, dir.path());
+  EXPECT_EQ(held.status, 1);
+  EXPECT_NE(held.err.find("Błąd: Adres UDP 127.0.0.1:" + std::to_string(port) + " zajmuje już inny program."),
+            std::string::npos)
+      << held.err;
+  test_support::send_datagram(port, test_support::Datagram::logged_adif("<EOH>\n" + record(777, 5)));
+  EXPECT_TRUE(within(5, [&] { return size_of(dir.file("wsjtx_log.lxt")) == 4u * 90; }));
+  EXPECT_TRUE(within(5, [&] { return follower.out().find("(od WSJT-X przez UDP)") != std::string::npos; }))
+      << follower.out();
+  follower.kill();
+  follower.wait();
+  EXPECT_EQ(run_adif2lxt({"--udp=1.2.3:2237", "x.adi"}, dir.path()).status, 2);
+}
+
 // What ends following at the start: a usage error, an earlier log refused.
 TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
   TempDir dir;

@@ -262,6 +262,36 @@ TEST(FollowerTest, ASourceNotThereYetIsWaitedForAndSaidOnce) {
             "Śledzę plik wsjtx_log.adi. Dopisane QSO: 4, ostatnie o " + f.follower.last_added_at() + ".");
 }
 
+// WSJT-X's datagrams: the QSO of a Logged ADIF, the same QSO by the file or
+// again by a datagram once; a heartbeat ignored, bytes that are no message
+// ignored and counted.
+TEST(FollowerTest, ADatagramsQsoGoesInOnce) {
+  Clocked f;
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2));
+  EXPECT_EQ(f.first().kind, Kind::Outcome);
+  const std::string before = f.log();
+  const std::string adif = "<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n" + record(900, "DL1ABC");
+  const test_support::Datagram logged = test_support::Datagram::logged_adif(adif);
+  const FollowEvent added = f.follower.take_datagram(logged.bytes.data(), logged.bytes.size());
+  EXPECT_EQ(added.kind, Kind::Added);
+  EXPECT_EQ(added.text, "1 QSO(s) dopisanych do pliku " + added.outcome.output_name + " (od WSJT-X przez UDP)");
+  EXPECT_EQ(f.log(), appended(before, adif));
+  const std::string after = f.log();
+  EXPECT_EQ(f.follower.take_datagram(logged.bytes.data(), logged.bytes.size()).kind, Kind::None);
+  write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
+  EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);  // held
+  EXPECT_EQ(f.log(), after);
+  const test_support::Datagram heartbeat = test_support::Datagram::header(0).number(3, 4);
+  const unsigned char noise[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_EQ(f.follower.take_datagram(heartbeat.bytes.data(), heartbeat.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.follower.take_datagram(noise, sizeof noise).kind, Kind::None);
+  EXPECT_EQ(f.follower.ignored(), 1u);
+  EXPECT_EQ(front::ignored_text(1), "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.");
+  EXPECT_EQ(front::ignored_text(22), "Pominięto 22 datagramy UDP, które nie są komunikatami WSJT-X.");
+  EXPECT_EQ(front::ignored_text(12), "Pominięto 12 datagramów UDP, które nie są komunikatami WSJT-X.");
+  EXPECT_EQ(f.log(), after);
+}
+
 // A last record without its <EOR> waits ten seconds unchanged.
 TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   Clocked f;

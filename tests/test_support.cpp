@@ -15,8 +15,13 @@
 #include <stdexcept>
 
 #ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -504,6 +509,86 @@ CommandResult run_lxt2adif(const std::vector<std::string>& arguments, const std:
   return run_program(LXT2ADIF_PATH, arguments, folder);
 }
 #endif
+
+Datagram& Datagram::number(std::uint64_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  return *this;
+}
+
+Datagram& Datagram::text(const std::string& value) {
+  number(value.size(), 4);
+  bytes.insert(bytes.end(), value.begin(), value.end());
+  return *this;
+}
+
+Datagram& Datagram::null() { return number(0xffffffff, 4); }
+
+Datagram& Datagram::date_time(std::int64_t julian_day, std::uint32_t milliseconds, int spec) {
+  number(static_cast<std::uint64_t>(julian_day), 8).number(milliseconds, 4).number(static_cast<unsigned>(spec), 1);
+  if (spec == 2) number(3600, 4);
+  return *this;
+}
+
+Datagram& Datagram::cut(std::size_t size) {
+  bytes.resize(size);
+  return *this;
+}
+
+Datagram Datagram::header(std::uint32_t type, std::uint32_t schema, std::uint32_t magic) {
+  Datagram d;
+  d.number(magic, 4).number(schema, 4).number(type, 4).text("WSJT-X");
+  return d;
+}
+
+Datagram Datagram::logged_adif(const std::string& adif) { return header(12).text(adif); }
+
+namespace {
+
+// The loopback's address, `port`, as a socket takes it.
+sockaddr_in loopback(std::uint16_t port) {
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return at;
+}
+
+#ifdef _WIN32
+using Socket = SOCKET;
+void close_socket(Socket s) { ::closesocket(s); }
+Socket open_udp() {
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  (void)started;
+  return ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+}
+#else
+using Socket = int;
+void close_socket(Socket s) { ::close(s); }
+Socket open_udp() { return ::socket(AF_INET, SOCK_DGRAM, 0); }
+#endif
+
+}  // namespace
+
+void send_datagram(std::uint16_t port, const Datagram& datagram) {
+  const Socket s = open_udp();
+  const sockaddr_in at = loopback(port);
+  ::sendto(s, reinterpret_cast<const char*>(datagram.bytes.data()), static_cast<int>(datagram.bytes.size()), 0,
+           reinterpret_cast<const sockaddr*>(&at), sizeof at);
+  close_socket(s);
+}
+
+std::uint16_t free_udp_port() {
+  const Socket s = open_udp();
+  sockaddr_in at = loopback(0);
+  ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+  socklen_t size = sizeof at;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&at), &size);
+  close_socket(s);
+  return ntohs(at.sin_port);
+}
 
 }  // namespace test_support
 

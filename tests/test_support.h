@@ -161,6 +161,27 @@ class Started {
   std::string out_path_, err_path_;
 };
 
+/// A datagram of WSJT-X's, built in QDataStream's big-endian format.
+struct Datagram {
+  std::vector<unsigned char> bytes;
+  Datagram& number(std::uint64_t value, int size);
+  Datagram& text(const std::string& value);
+  Datagram& null();
+  /// A QDateTime: the Julian day, the milliseconds since midnight, the spec
+  /// (2: an offset follows).
+  Datagram& date_time(std::int64_t julian_day, std::uint32_t milliseconds, int spec = 1);
+  Datagram& cut(std::size_t size);
+  /// The magic number, `schema`, `type` and the id "WSJT-X".
+  static Datagram header(std::uint32_t type, std::uint32_t schema = 3, std::uint32_t magic = 0xadbccbda);
+  /// "Logged ADIF" of `adif`.
+  static Datagram logged_adif(const std::string& adif);
+};
+
+/// Sends `datagram` to 127.0.0.1 at `port`.
+void send_datagram(std::uint16_t port, const Datagram& datagram);
+/// A UDP port of the loopback that no program listens on now.
+std::uint16_t free_udp_port();
+
 }  // namespace test_support
 
 #endif  // TORVANE_TESTS_TEST_SUPPORT_H

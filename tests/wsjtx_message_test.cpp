@@ -10,41 +10,14 @@
 #include <vector>
 
 #include "engine/wsjtx_message.h"
+#include "tests/test_support.h"
 
 namespace {
 
 using Kind = engine::WsjtxMessage::Kind;
 
-// A datagram in QDataStream's big-endian format.
-struct Datagram {
-  std::vector<unsigned char> bytes;
-  Datagram& number(std::uint64_t value, int size) {
-    for (int i = size - 1; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-    return *this;
-  }
-  Datagram& text(const std::string& value) {
-    number(value.size(), 4);
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    return *this;
-  }
-  Datagram& null() { return number(0xffffffff, 4); }
-  // A QDateTime: the Julian day, the milliseconds since midnight, the spec (2: an offset follows).
-  Datagram& date_time(std::int64_t julian_day, std::uint32_t milliseconds, int spec = 1) {
-    number(static_cast<std::uint64_t>(julian_day), 8).number(milliseconds, 4).number(static_cast<unsigned>(spec), 1);
-    if (spec == 2) number(3600, 4);
-    return *this;
-  }
-  Datagram& cut(std::size_t size) {
-    bytes.resize(size);
-    return *this;
-  }
-};
+using test_support::Datagram;
 
-Datagram header(std::uint32_t type, std::uint32_t schema = 3, std::uint32_t magic = 0xadbccbda) {
-  Datagram d;
-  d.number(magic, 4).number(schema, 4).number(type, 4).text("WSJT-X");
-  return d;
-}
 
 constexpr std::int64_t kDec17 = 2461392;  // 2026-12-17's Julian day
 const std::string kAdif =
@@ -52,7 +25,7 @@ const std::string kAdif =
     "<qso_date:8>20261217 <time_on:6>114653 <band:3>20m <freq:9>14.075123 <EOR>";
 
 Datagram qso_logged(const std::string& call, int spec = 1) {
-  Datagram d = header(5);
+  Datagram d = Datagram::header(5);
   d.date_time(kDec17, (11 * 3600 + 47 * 60) * 1000, spec)
       .text(call)
       .text("JO62")
@@ -78,7 +51,7 @@ engine::WsjtxMessage read(const Datagram& d) { return engine::read_wsjtx_message
 TEST(WsjtxMessageTest, LoggedAdifGivesItsTextAsSent) {
   for (const std::uint32_t schema : {2u, 3u, 4u}) {
     SCOPED_TRACE(schema);
-    const engine::WsjtxMessage message = read(header(12, schema).text(kAdif));
+    const engine::WsjtxMessage message = read(Datagram::header(12, schema).text(kAdif));
     EXPECT_EQ(message.kind, Kind::Qso);
     EXPECT_EQ(message.id, "WSJT-X");
     EXPECT_EQ(message.adif, kAdif);
@@ -107,21 +80,21 @@ TEST(WsjtxMessageTest, QsoLoggedIsBuiltIntoARecordOfItsTimeOn) {
 TEST(WsjtxMessageTest, WhatIsNoQsoIsIgnored) {
   Datagram before_time_on = qso_logged("DL1ABC");
   before_time_on.cut(before_time_on.bytes.size() - (6 * 4 + 5 + 4) - 1);
-  Datagram past_end = header(12);
+  Datagram past_end = Datagram::header(12);
   past_end.number(1000, 4).text("<call:3>K1A <eor>");
   const struct {
     const char* name;
     Datagram datagram;
     Kind kind;
   } cases[] = {
-      {"a heartbeat", header(0).number(3, 4), Kind::Other},
-      {"a decode", header(2).number(1, 1), Kind::Other},
-      {"another magic", header(12, 3, 0xadbccbdb).text(kAdif), Kind::Malformed},
-      {"schema 1", header(12, 1).text(kAdif), Kind::Malformed},
+      {"a heartbeat", Datagram::header(0).number(3, 4), Kind::Other},
+      {"a decode", Datagram::header(2).number(1, 1), Kind::Other},
+      {"another magic", Datagram::header(12, 3, 0xadbccbdb).text(kAdif), Kind::Malformed},
+      {"schema 1", Datagram::header(12, 1).text(kAdif), Kind::Malformed},
       {"a text that runs past the end", past_end, Kind::Malformed},
-      {"a null text", header(12).null(), Kind::Malformed},
-      {"an empty text", header(12).text(""), Kind::Malformed},
-      {"no text at all", header(12), Kind::Malformed},
+      {"a null text", Datagram::header(12).null(), Kind::Malformed},
+      {"an empty text", Datagram::header(12).text(""), Kind::Malformed},
+      {"no text at all", Datagram::header(12), Kind::Malformed},
       {"a QSO Logged that ends before its time on", before_time_on, Kind::Malformed},
       {"an id that runs past the end", Datagram().number(0xadbccbda, 4).number(3, 4).number(12, 4).number(99, 4),
        Kind::Malformed},
