@@ -48,7 +48,7 @@ TEST(CliTest, UsageAndOptions) {
   // The help whole: its usage line first, the exit statuses last.
   const std::string usage =
       "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
-      "       adif2lxt -f [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi";
+      "       adif2lxt -f [--udp[=ADRES:PORT] [--udp-lan]] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi";
   const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
@@ -86,6 +86,7 @@ TEST(CliTest, UsageAndOptions) {
       EXPECT_NE(result.out.find("  -q, --quiet pomija wiersze \"Uwaga:\"\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  -a, --append\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  -f, --follow\n"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("  --udp[=ADRES:PORT]\n"), std::string::npos) << result.out;
     } else {
       EXPECT_EQ(result.out, c.out);
     }
