@@ -12,6 +12,7 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -185,6 +186,38 @@ TEST(FollowCliTest, ADatagramReachesTheLogAndAHeldPortIsTold) {
   follower.wait();
   EXPECT_EQ(run_adif2lxt({"--udp=1.2.3:2237", "x.adi"}, dir.path()).status, 2);
 }
+
+#ifndef _WIN32
+// Two followers listening to one multicast group both get every QSO; inside
+// a network namespace of the test's own (its loopback up, multicast on,
+// 224.0.0.0/4 routed to it): no datagram leaves the machine.
+TEST(FollowCliTest, TwoListenersOfOneGroupBothGetTheQso) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  test_support::make_directory(dir.file("b"));
+  const test_support::Datagram datagram = test_support::Datagram::logged_adif("<EOH>\n" + record(888, 7));
+  write_file(dir.file("datagram"), std::string(datagram.bytes.begin(), datagram.bytes.end()));
+  const std::string script =
+      "cd '" + dir.path() + "' && ip link set lo up && ip link set lo multicast on && "
+      "ip route add 224.0.0.0/4 dev lo && "
+      "for side in a b; do '" ADIF2LXT_PATH "' -q --udp=239.255.0.1:2237 \\$side/wsjtx_log.adi > \\$side.out 2>&1 & "
+      "done; "
+      "sleep 1; cat datagram > /dev/udp/239.255.0.1/2237; sleep 1; kill %1 %2; wait";
+  // (Inside the outer shell's double quotes: the inner one's "$" written "\$".)
+  const int status = std::system(("unshare -n bash -c \"" + script + "\" 2> '" + dir.file("unshare.err") + "'").c_str());
+  if (status != 0 && read_file(dir.file("a/wsjtx_log.lxt")) == "<missing>") {
+    const std::string why = "no network namespace of the test's own could be made (unshare -n needs root)";
+    if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") FAIL() << why;
+    GTEST_SKIP() << why;
+  }
+  for (const char* side : {"a", "b"}) {
+    SCOPED_TRACE(side);
+    const std::string log = read_file(dir.file(std::string(side) + "/wsjtx_log.lxt"));
+    EXPECT_EQ(log.size(), 90u) << read_file(dir.file(std::string(side) + ".out"));
+    EXPECT_EQ(log.compare(24, 5, "SP888"), 0) << log;
+  }
+}
+#endif
 
 // What ends following at the start: a usage error, an earlier log refused.
 TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
