@@ -24,6 +24,9 @@ BUILD_PACKAGES=(cmake make g++ libgtest-dev qt6-base-dev libgl-dev fonts-dejavu-
 # The Debian package's test runs lintian on it.
 PACKAGE_CHECK_PACKAGES=(lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The test of two listeners of one multicast group makes a network namespace
+# of its own (unshare, util-linux's) and sets its loopback up with ip.
+TEST_PACKAGES=(iproute2)
 # The Windows programs: the mingw-w64 compiler with POSIX threads, Python for
 # the icon, GoogleTest's sources to build the tests with it, Wine to run them
 # and Xvfb to show the window's, NSIS to make the installer; zip's own is CMake's.
