@@ -36,8 +36,6 @@ ConverterOption converter_option(const ConverterText& converter, std::size_t ind
 /// The whole answer to --help.
 std::string converter_help(const ConverterText& converter);
 
-/// Where --udp listens when it is given no address.
-inline constexpr const char* kUdpDefault = "127.0.0.1:2237";
 /// Reads "A.B.C.D:PORT" (an IPv4 address, a port from 1 to 65535): the
 /// address in host order.
 bool read_udp_address(const std::string& text, std::uint32_t& address, std::uint16_t& port);

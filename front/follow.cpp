@@ -146,6 +146,7 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
   if (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records > 0) {
     added_ += event.outcome.records;
     last_added_at_ = local_time_text();
+    last_sender_.clear();
     event.kind = FollowEvent::Kind::Added;
   }
   return event;
@@ -173,6 +174,7 @@ FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size)
   last_added_at_ = local_time_text();
   std::string sender;
   for (const char c : message.id) sender += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  last_sender_ = sender;
   event.kind = FollowEvent::Kind::Added;
   // One parenthesis with any other part of the summary.
   std::string summary = outcome_message(event.outcome).text;
@@ -201,8 +203,11 @@ std::string following_text(const std::string& source) {
 std::string follow_status(const Follower& follower) {
   const std::string& source = follower.source();
   std::string text = "Śledzę plik " + source.substr(engine::file_name_start(source)) + ".";
-  if (follower.added() > 0)
-    text += " Dopisane QSO: " + std::to_string(follower.added()) + ", ostatnie o " + follower.last_added_at() + ".";
+  if (follower.added() > 0) {
+    text += " Dopisane QSO: " + std::to_string(follower.added()) + ", ostatnie o " + follower.last_added_at();
+    if (!follower.last_sender().empty()) text += " (od " + follower.last_sender() + " przez UDP)";
+    text += ".";
+  }
   return text;
 }
 

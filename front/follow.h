@@ -75,6 +75,8 @@ class Follower {
   /// The QSOs added since following began, and the local time of the last.
   std::uint64_t added() const { return added_; }
   const std::string& last_added_at() const { return last_added_at_; }
+  /// The sender of the last QSO added, when a datagram brought it.
+  const std::string& last_sender() const { return last_sender_; }
 
  private:
   FollowEvent run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
@@ -89,13 +91,14 @@ class Follower {
   bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false;
   std::string failure_told_;
   std::uint64_t added_ = 0, ignored_ = 0;
-  std::string last_added_at_;
+  std::string last_added_at_, last_sender_;
 };
 
 /// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy."
 std::string following_text(const std::string& source);
 /// The windows' status line: "Śledzę plik NAME." and, once QSOs were
-/// added, " Dopisane QSO: N, ostatnie o HH:MM:SS."
+/// added, " Dopisane QSO: N, ostatnie o HH:MM:SS." (" (od SENDER przez UDP)"
+/// before the point when a datagram brought the last).
 std::string follow_status(const Follower& follower);
 /// "Pominięto N datagramów UDP, które nie są komunikatami WSJT-X." (the
 /// number's Polish plural).

@@ -17,6 +17,9 @@ inline constexpr const char* kSinceLabel = "Od dnia";
 /// What the empty box "Od dnia" shows of the form its date takes.
 inline constexpr const char* kSinceHint = "RRRR-MM-DD";
 inline constexpr const char* kFollowCaption = "Śledź p&lik";
+inline constexpr const char* kUdpCaption = "także z WSJT-X przez &UDP";
+/// Where WSJT-X's datagrams are listened for when no address is given.
+inline constexpr const char* kUdpDefault = "127.0.0.1:2237";
 inline constexpr const char* kStartCaption = "&Start";
 /// Start's caption while a source is followed.
 inline constexpr const char* kStopCaption = "&Zatrzymaj";

@@ -2,27 +2,55 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/window_follow.h"
 
+#include <vector>
+
+#include "front/converter_texts.h"
+#include "front/failure.h"
 #include "front/texts.h"
 #include "front/window_request.h"
 
 namespace front {
 
-ControlStates control_states(const std::string& edit1, bool append_ticked, bool follow_ticked, bool following) {
+ControlStates control_states(const std::string& edit1, bool append_ticked, bool follow_ticked, bool following,
+                             bool udp_ticked) {
   ControlStates states;
   const bool appends = appends_apply(edit1);
   states.edit1 = states.choose = states.since = states.takes_input = !following;
   states.follow_enabled = !following && appends;
   states.append_enabled = !following && appends && !follow_ticked;
   states.append_checked = append_ticked || (follow_ticked && appends);
+  states.udp_enabled = states.follow_enabled && follow_ticked;
+  states.address_enabled = states.udp_enabled && udp_ticked;
   states.start_caption = following ? kStopCaption : kStartCaption;
   return states;
 }
 
 std::optional<Message> WindowFollowing::start(const std::string& edit1, const std::string& since,
-                                              engine::ProgressDisplay& display) {
+                                              engine::ProgressDisplay& display, bool udp, const std::string& address) {
   stop();
   const WindowRequest request = window_request(true, since);
   if (request.refusal) return request.refusal;
+  std::string udp_note;
+  if (udp && !edit1.empty()) {
+    const std::size_t first = address.find_first_not_of(" \t");
+    const std::string given =
+        first == std::string::npos ? kUdpDefault : address.substr(first, address.find_last_not_of(" \t") - first + 1);
+    std::uint32_t host = 0;
+    std::uint16_t port = 0;
+    if (!read_udp_address(given, host, port)) return Message{bad_udp_text(given), kErrorCaption, true, {}};
+    auto socket = std::make_unique<engine::platform::DatagramSocket>();
+    int joined = 0;
+    if (const engine::platform::ErrorCode error = socket->listen(host, port, false, joined); error != 0)
+      return Message{engine::platform::address_in_use(error)
+                         ? udp_port_held_text(given)
+                         : udp_failed_text(given) + ": " + reason_text(engine::platform::reason_of(error)) + ".",
+                     kErrorCaption, true, {}};
+    if ((host >> 28) == 0xe && joined == 0) {
+      udp_note = udp_not_joined_text(given);
+    } else {
+      socket_ = std::move(socket);
+    }
+  }
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
   auto follower = std::make_unique<Follower>(edit1, request.options);
   const FollowEvent first = follower->first(display, FollowClock::now());
@@ -41,22 +69,37 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
       status_ = follow_status(*follower);
       break;
   }
+  if (!udp_note.empty()) {
+    status_ += ' ';
+    status_ += udp_note;
+  }
   follower_ = std::move(follower);
   return box;
 }
 
 bool WindowFollowing::tick() {
   if (follower_ == nullptr) return false;
-  const FollowEvent event = follower_->look(FollowClock::now());
-  switch (event.kind) {
-    case FollowEvent::Kind::None: return false;
-    case FollowEvent::Kind::Added: status_ = follow_status(*follower_); return true;
-    default: status_ = event.text; return true;
+  bool changed = false;
+  const auto told = [&](const FollowEvent& event) {
+    switch (event.kind) {
+      case FollowEvent::Kind::None: return;
+      case FollowEvent::Kind::Added: status_ = follow_status(*follower_); break;
+      default: status_ = event.text; break;
+    }
+    changed = true;
+  };
+  if (socket_ != nullptr) {
+    std::vector<unsigned char> datagram(65536);
+    for (std::int64_t size; (size = socket_->receive(datagram.data(), datagram.size())) >= 0;)
+      told(follower_->take_datagram(datagram.data(), static_cast<std::size_t>(size)));
   }
+  told(follower_->look(FollowClock::now()));
+  return changed;
 }
 
 void WindowFollowing::stop() {
   follower_.reset();
+  socket_.reset();
   status_.clear();
 }
 

@@ -20,6 +20,7 @@ struct ControlStates {
   bool edit1 = true, choose = true, since = true;  // Edit1, Wybierz, Od dnia
   bool append_enabled = true, append_checked = false;  // "Dopisz tylko nowe QSO"
   bool follow_enabled = true;                          // "Śledź plik"
+  bool udp_enabled = false, address_enabled = false;  // "także z WSJT-X przez UDP" and its address
   const char* start_caption = nullptr;
   /// Enter in a box, and a file dropped onto the window, do something.
   bool takes_input = true;
@@ -27,7 +28,8 @@ struct ControlStates {
 /// The controls for the path in Edit1, the boxes' ticks, and whether a
 /// source is followed. "Śledź plik" implies "Dopisz tylko nowe QSO": that box
 /// ticked and greyed while it is ticked; both greyed for a log (.lxt).
-ControlStates control_states(const std::string& edit1, bool append_ticked, bool follow_ticked, bool following);
+ControlStates control_states(const std::string& edit1, bool append_ticked, bool follow_ticked, bool following,
+                             bool udp_ticked = false);
 
 /// How often the windows look at a followed source.
 inline constexpr int kWindowLookMilliseconds = 1000;
@@ -37,7 +39,10 @@ class WindowFollowing {
   /// Start with "Śledź plik" ticked: the box that says why it cannot start,
   /// or the first run (its progress window through `display`) and the box of
   /// its outcome, after which following goes on unless that run ends it.
-  std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display);
+  /// With `udp`, WSJT-X's datagrams to `address` too ("ADRES:PORT"; empty:
+  /// kUdpDefault), or the box that says why they cannot be listened for.
+  std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display,
+                               bool udp = false, const std::string& address = {});
   /// The timer's tick: a look at the source; true when the status changed.
   bool tick();
   /// Zatrzymaj, Koniec, the window closed.
@@ -48,6 +53,7 @@ class WindowFollowing {
 
  private:
   std::unique_ptr<Follower> follower_;
+  std::unique_ptr<engine::platform::DatagramSocket> socket_;
   std::string status_;
 };
 

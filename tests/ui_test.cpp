@@ -147,6 +147,11 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Edit2->text(), QString());
   EXPECT_EQ(form.CheckBox2->geometry(), rect(front::kCheckBox2));
   EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Śledź p&lik"));
+  EXPECT_EQ(form.CheckBox3->geometry(), rect(front::kCheckBox3));
+  EXPECT_EQ(form.CheckBox3->text(), QStringLiteral("także z WSJT-X przez &UDP"));
+  EXPECT_FALSE(form.CheckBox3->isEnabled());  // until Śledź plik is ticked
+  EXPECT_EQ(form.Edit3->geometry(), rect(front::kEdit3));
+  EXPECT_EQ(form.Edit3->placeholderText(), QStringLiteral("127.0.0.1:2237"));
   EXPECT_EQ(form.Label3->geometry(), rect(front::kLabel3));
   EXPECT_EQ(form.Label3->text(), QString());
   EXPECT_EQ(form.Button1->geometry(), rect(front::kButton1));
@@ -154,8 +159,9 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Button2->geometry(), rect(front::kButton2));
   // Every control inside the window, none over another (the label, as tall
   // as its font, may reach down to the edit box's edge).
-  const QList<QWidget*> controls = {form.Edit1,   form.Button4, form.CheckBox1, form.Label2, form.Edit2,
-                                    form.CheckBox2, form.Button1, form.Button3,   form.Button2, form.Label3};
+  const QList<QWidget*> controls = {form.Edit1,     form.Button4, form.CheckBox1, form.Label2,
+                                    form.Edit2,     form.CheckBox2, form.CheckBox3, form.Edit3,
+                                    form.Button1,   form.Button3, form.Button2,   form.Label3};
   EXPECT_TRUE(form.rect().contains(form.Label1->geometry()));
   for (QWidget* control : controls) {
     EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
@@ -171,15 +177,18 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
   EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
   EXPECT_LE(form.CheckBox2->sizeHint().width(), form.CheckBox2->width());
+  EXPECT_LE(form.CheckBox3->sizeHint().width(), form.CheckBox3->width());
   EXPECT_LE(form.Label2->x() + form.Label2->width(), form.Edit2->x());
-  // Tab order: Edit1, Wybierz, the check box, the date, following, Start, Koniec, Info.
+  // Tab order: Edit1, Wybierz, the check box, the date, following, its UDP and address, Start, Koniec, Info.
   EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
   EXPECT_EQ(form.Button4->nextInFocusChain(), form.CheckBox1);
   EXPECT_EQ(form.CheckBox1->nextInFocusChain(), form.Label2);  // which takes no focus
   EXPECT_EQ(form.Label2->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(form.Label2->nextInFocusChain(), form.Edit2);
   EXPECT_EQ(form.Edit2->nextInFocusChain(), form.CheckBox2);
-  EXPECT_EQ(form.CheckBox2->nextInFocusChain(), form.Button1);
+  EXPECT_EQ(form.CheckBox2->nextInFocusChain(), form.CheckBox3);
+  EXPECT_EQ(form.CheckBox3->nextInFocusChain(), form.Edit3);
+  EXPECT_EQ(form.Edit3->nextInFocusChain(), form.Button1);
   EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button3);
   EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
 }
@@ -277,6 +286,41 @@ TEST_F(MainWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
   // For a log (.lxt), converted back, there is nothing to follow.
   form.Edit1->setText(QStringLiteral("moj.lxt"));
   EXPECT_FALSE(form.CheckBox2->isEnabled());
+}
+
+// "także z WSJT-X przez UDP": a datagram's QSO reaches the log at the next
+// look, and the status line names its sender; a port another program holds
+// is told in a box, and nothing is followed.
+TEST_F(MainWindowTest, FollowingTakesWsjtxDatagramsToo) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  EXPECT_TRUE(form.CheckBox3->isEnabled());
+  EXPECT_FALSE(form.Edit3->isEnabled());
+  form.CheckBox3->setChecked(true);
+  EXPECT_TRUE(form.Edit3->isEnabled());
+  const std::uint16_t port = test_support::free_udp_port();
+  form.Edit3->setText(QString::fromStdString("127.0.0.1:" + std::to_string(port)));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_TRUE(form.following());
+  EXPECT_FALSE(form.CheckBox3->isEnabled());
+  test_support::send_datagram(
+      port, test_support::Datagram::logged_adif("<EOH>\n<CALL:6>DL1ABC <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>"));
+  QTRY_VERIFY_WITH_TIMEOUT(read_file(dir.file("wsjtx_log.lxt")).size() == 90u, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(form.Label3->text().contains(QStringLiteral("(od WSJT-X przez UDP).")), 5000);
+  // A second window on the same port: told, not followed.
+  ui::TForm1 other;
+  other.Edit1->setText(QString::fromStdString(dir.file("inny.adi")));
+  other.CheckBox2->setChecked(true);
+  other.CheckBox3->setChecked(true);
+  other.Edit3->setText(form.Edit3->text());
+  const std::size_t boxes = watcher.boxes.size();
+  QTest::mouseClick(other.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), boxes + 1);
+  EXPECT_TRUE(watcher.boxes.back().text.startsWith(QStringLiteral("Adres UDP 127.0.0.1:"))) << watcher.boxes.back().text.toStdString();
+  EXPECT_FALSE(other.following());
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
+  EXPECT_FALSE(form.following());
 }
 
 TEST_F(MainWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {

@@ -55,7 +55,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
     front::Box box;
   } controls[] = {{"Wybierz", front::kButton4},         {"Dopisz tylko &nowe QSO", front::kCheckBox1},
                   {"Od dnia", front::kLabel2},          {"", front::kEdit2},
-                  {"Śledź p&lik", front::kCheckBox2},   {"&Start", front::kButton1},
+                  {"Śledź p&lik", front::kCheckBox2},   {"także z WSJT-X przez &UDP", front::kCheckBox3},
+                  {"&Start", front::kButton1},
                   {"&Koniec", front::kButton3},
                   {"&Info", front::kButton2}};
   for (const auto& c : controls) {
@@ -72,11 +73,19 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
   EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(window_text(date), "");
-  // Tab goes Edit1, Wybierz, the check box, the date, following, Start, Koniec, Info and round again.
+  // Tab goes Edit1, Wybierz, the check box, the date, following, its UDP and address, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
-  for (const char* next : {"Wybierz", "Dopisz tylko &nowe QSO", "", "Śledź p&lik", "&Start", "&Koniec", "&Info"}) {
+  const HWND address = ::FindWindowExW(torvane.form, date, L"Edit", nullptr);
+  ASSERT_NE(address, nullptr);
+  // The UDP box and its address are greyed until Śledź plik is ticked, and a
+  // greyed control takes no Tab: ticked here.
+  ::SendMessageW(torvane.control("Śledź p&lik"), BM_CLICK, 0, 0);
+  ::SendMessageW(torvane.control("także z WSJT-X przez &UDP"), BM_CLICK, 0, 0);
+  for (const char* next :
+       {"Wybierz", "", "Śledź p&lik", "także z WSJT-X przez &UDP", "address", "&Start", "&Koniec", "&Info"}) {
     at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
-    EXPECT_EQ(at, *next == '\0' ? date : torvane.control(next)) << next;
+    const HWND expected = std::string(next) == "address" ? address : *next == '\0' ? date : torvane.control(next);
+    EXPECT_EQ(at, expected) << next;
   }
   EXPECT_EQ(::GetNextDlgTabItem(torvane.form, at, FALSE), torvane.edit);
 }

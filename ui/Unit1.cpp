@@ -94,6 +94,14 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   CheckBox2 = new QCheckBox(window_text(front::kFollowCaption), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   place(CheckBox2, front::kCheckBox2);
+  CheckBox3 = new QCheckBox(window_text(front::kUdpCaption), this);
+  CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+  place(CheckBox3, front::kCheckBox3);
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  place(Edit3, front::kEdit3);
+  Edit3->setPlaceholderText(window_text(front::kUdpDefault));
+  Edit3->installEventFilter(this);  // Enter starts here too
   Button1 = make_button(this, "Button1", front::kStartCaption, front::kButton1);
   Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
   Button2 = make_button(this, "Button2", front::kInfoCaption, front::kButton2);
@@ -101,7 +109,9 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   setTabOrder(Button4, CheckBox1);
   setTabOrder(CheckBox1, Edit2);
   setTabOrder(Edit2, CheckBox2);
-  setTabOrder(CheckBox2, Button1);
+  setTabOrder(CheckBox2, CheckBox3);
+  setTabOrder(CheckBox3, Edit3);
+  setTabOrder(Edit3, Button1);
   setTabOrder(Button1, Button3);
   setTabOrder(Button3, Button2);
 
@@ -122,6 +132,7 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   connect(Edit1, &QLineEdit::textChanged, this, [this] { show_states(); });
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { show_states(); });
   connect(CheckBox2, &QCheckBox::toggled, this, [this] { show_states(); });
+  connect(CheckBox3, &QCheckBox::toggled, this, [this] { show_states(); });
   show_states();
   connect(Button4, &QPushButton::clicked, this, [this] { run_handler([this] { Button4Click(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { Button1click(); }); });
@@ -167,8 +178,9 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::show_states() {
-  const front::ControlStates states = front::control_states(path_bytes(Edit1->text()), CheckBox1->isChecked(),
-                                                            CheckBox2->isChecked(), following_.following());
+  const front::ControlStates states =
+      front::control_states(path_bytes(Edit1->text()), CheckBox1->isChecked(), CheckBox2->isChecked(),
+                            following_.following(), CheckBox3->isChecked());
   Edit1->setEnabled(states.edit1);
   Button4->setEnabled(states.choose);
   Edit2->setEnabled(states.since);
@@ -179,6 +191,8 @@ void TForm1::show_states() {
     CheckBox1->setChecked(states.append_checked);
   }
   CheckBox2->setEnabled(states.follow_enabled);
+  CheckBox3->setEnabled(states.udp_enabled);
+  Edit3->setEnabled(states.address_enabled);
   Button1->setText(window_text(states.start_caption));
   Label3->setText(window_text(following_.status().c_str()));
 }
@@ -191,7 +205,8 @@ void TForm1::Button1click() {
   }
   if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
     const std::optional<front::Message> message =
-        following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_);
+        following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_,
+                         CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
     show_states();
     if (message)
       show_message_box(this, window_text(message->text), window_text(message->caption), message->error,
@@ -234,10 +249,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
+  if ((watched == Edit1 || watched == Edit2 || watched == Edit3) && event->type() == QEvent::KeyPress) {
     const auto* key_event = static_cast<QKeyEvent*>(event);
     if (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) {
-      run_handler([&] { watched == Edit1 ? Edit1KeyPress(front::kEnterKey) : Edit2KeyPress(front::kEnterKey); });
+      run_handler([&] { watched == Edit1 ? Edit1KeyPress(front::kEnterKey) : Edit2KeyPress(front::kEnterKey); });  // Edit3 as Edit2
       return true;  // consumed, even when the run failed: the box never sees it
     }
   }

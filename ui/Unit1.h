@@ -35,6 +35,8 @@ class TForm1 : public QWidget {
   QLabel* Label2;
   QLineEdit* Edit2;      ///< Od dnia
   QCheckBox* CheckBox2;  ///< Śledź plik
+  QCheckBox* CheckBox3;  ///< także z WSJT-X przez UDP
+  QLineEdit* Edit3;      ///< its ADDRESS:PORT
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button2;

@@ -25,7 +25,8 @@ constexpr const wchar_t* kClassName = L"TForm1";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;  // fixed size
 
 enum ControlId : int {
-  kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2, kCheckBox2, kLabel3
+  kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2, kCheckBox2, kLabel3,
+  kCheckBox3, kEdit3
 };
 
 // The open dialog's filter: the entries' names and patterns, each ended by a
@@ -62,7 +63,7 @@ TForm1::TForm1(const std::wstring& source) {
   display_ = std::make_unique<WinProgressDisplay>(Form1);
 
   // Created in the tab order: Edit1, Wybierz, the check box, the date,
-  // following, Start, Koniec, Info.
+  // following, its UDP box and address, Start, Koniec, Info.
   Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
   Edit1 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit1, front::kEdit1);
   Button4 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton4, front::kButton4);
@@ -73,6 +74,10 @@ TForm1::TForm1(const std::wstring& source) {
   ::SendMessageW(Edit2, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(engine::to_wide(front::kSinceHint).c_str()));
   CheckBox2 =
       make_control(L"BUTTON", front::kFollowCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox2, front::kCheckBox2);
+  CheckBox3 =
+      make_control(L"BUTTON", front::kUdpCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox3, front::kCheckBox3);
+  Edit3 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit3, front::kEdit3);
+  ::SendMessageW(Edit3, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(engine::to_wide(front::kUdpDefault).c_str()));
   Button1 = make_control(L"BUTTON", front::kStartCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton1, front::kButton1);
   Button3 = make_control(L"BUTTON", front::kEndCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton3, front::kButton3);
   Button2 = make_control(L"BUTTON", front::kInfoCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton2, front::kButton2);
@@ -80,6 +85,7 @@ TForm1::TForm1(const std::wstring& source) {
   // Enter in either box starts, as Start does.
   ::SetWindowSubclass(Edit1, &TForm1::edit_procedure, 1, reinterpret_cast<DWORD_PTR>(this));
   ::SetWindowSubclass(Edit2, &TForm1::edit_procedure, 2, reinterpret_cast<DWORD_PTR>(this));
+  ::SetWindowSubclass(Edit3, &TForm1::edit_procedure, 3, reinterpret_cast<DWORD_PTR>(this));
 
   // The label is as wide as its caption, which must not be cut in the
   // system's font.
@@ -107,6 +113,7 @@ TForm1::~TForm1() {
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
     ::RemoveWindowSubclass(Edit2, &TForm1::edit_procedure, 2);
+    ::RemoveWindowSubclass(Edit3, &TForm1::edit_procedure, 3);
     ::SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
     ::DestroyWindow(Form1);
   }
@@ -138,8 +145,9 @@ std::wstring TForm1::text_of(HWND control) {
 bool TForm1::checked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void TForm1::show_states() {
-  const front::ControlStates states = front::control_states(engine::from_wide(text_of(Edit1)), checked(CheckBox1),
-                                                            checked(CheckBox2), following_.following());
+  const front::ControlStates states =
+      front::control_states(engine::from_wide(text_of(Edit1)), checked(CheckBox1), checked(CheckBox2),
+                            following_.following(), checked(CheckBox3));
   ::EnableWindow(Edit1, states.edit1 ? TRUE : FALSE);
   ::EnableWindow(Button4, states.choose ? TRUE : FALSE);
   ::EnableWindow(Edit2, states.since ? TRUE : FALSE);
@@ -147,6 +155,8 @@ void TForm1::show_states() {
   ::EnableWindow(CheckBox1, states.append_enabled ? TRUE : FALSE);
   if (states.append_checked != checked(CheckBox1)) ::SendMessageW(CheckBox1, BM_SETCHECK, BST_CHECKED, 0);
   ::EnableWindow(CheckBox2, states.follow_enabled ? TRUE : FALSE);
+  ::EnableWindow(CheckBox3, states.udp_enabled ? TRUE : FALSE);
+  ::EnableWindow(Edit3, states.address_enabled ? TRUE : FALSE);
   const std::wstring caption = engine::to_wide(states.start_caption);
   if (text_of(Button1) != caption) ::SetWindowTextW(Button1, caption.c_str());
   const std::wstring status = engine::to_wide(following_.status());
@@ -189,7 +199,8 @@ void TForm1::Button1click() {
   }
   if (checked(CheckBox2) && ::IsWindowEnabled(CheckBox2)) {
     const std::optional<front::Message> message =
-        following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_);
+        following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_,
+                         checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
     show_states();
     if (message)
       show_message_box(Form1, message->details.empty() ? message->text : message->text + "\n\n" + message->details,
@@ -240,7 +251,8 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         show_states();
         return 0;
       }
-      if (HIWORD(wparam) == BN_CLICKED && (LOWORD(wparam) == kCheckBox1 || LOWORD(wparam) == kCheckBox2)) {
+      if (HIWORD(wparam) == BN_CLICKED &&
+          (LOWORD(wparam) == kCheckBox1 || LOWORD(wparam) == kCheckBox2 || LOWORD(wparam) == kCheckBox3)) {
         show_states();
         return 0;
       }

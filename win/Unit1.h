@@ -34,6 +34,8 @@ class TForm1 {
   HWND Label2 = nullptr;
   HWND Edit2 = nullptr;  // Od dnia
   HWND CheckBox2 = nullptr;  // Śledź plik
+  HWND CheckBox3 = nullptr;  // także z WSJT-X przez UDP
+  HWND Edit3 = nullptr;  // its ADDRESS:PORT
   HWND Button1 = nullptr;  // Start
   HWND Button3 = nullptr;  // Koniec
   HWND Button2 = nullptr;  // Info
