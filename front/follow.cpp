@@ -168,7 +168,10 @@ FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size)
     event.text = text;
     return event;
   }
-  if (event.outcome.status == engine::Outcome::Status::NoQso) ++ignored_;  // a text with no record
+  if (event.outcome.status == engine::Outcome::Status::NoQso ||
+      (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records == 0 &&
+       event.outcome.held == 0))
+    ++ignored_;  // a text with no record
   if (event.outcome.status != engine::Outcome::Status::Converted || event.outcome.records == 0) return {};
   added_ += event.outcome.records;
   last_added_at_ = local_time_text();

@@ -292,6 +292,41 @@ TEST(FollowerTest, ADatagramsQsoGoesInOnce) {
   EXPECT_EQ(f.log(), after);
 }
 
+// JTDX sends QSO Logged alone, WSJT-X both it and Logged ADIF: one line
+// either way; a Logged ADIF without its header is a record too, and one
+// with no record is counted as no message.
+TEST(FollowerTest, AQsoLoggedAndItsLoggedAdifGiveOneLine) {
+  Clocked f;
+  EXPECT_EQ(f.first().kind, Kind::Waiting);
+  test_support::Datagram five = test_support::Datagram::header(5);
+  five.date_time(2461392, (11 * 3600 + 47 * 60) * 1000)
+      .text("<PJ4/K1ABC>")
+      .text("FK52")
+      .number(14075123, 8)
+      .text("FT8")
+      .text("-10")
+      .text("-12")
+      .text("")
+      .text("")
+      .text("")
+      .date_time(2461392, (11 * 3600 + 46 * 60) * 1000, 0);  // marked local, read as UTC
+  EXPECT_EQ(f.follower.take_datagram(five.bytes.data(), five.bytes.size()).kind, Kind::Added);
+  const test_support::Datagram twelve = test_support::Datagram::logged_adif(
+      "<EOH>\n<call:9>PJ4/K1ABC <gridsquare:4>FK52 <mode:3>FT8 <qso_date:8>20261217 <time_on:6>114615 "
+      "<band:3>20m <freq:9>14.075123 <eor>");
+  EXPECT_EQ(f.follower.take_datagram(twelve.bytes.data(), twelve.bytes.size()).kind, Kind::None);  // held
+  const std::string log = f.log();
+  EXPECT_EQ(log.size(), 90u);
+  EXPECT_EQ(log.substr(0, 35), "17.12.26 1146    14.075 PJ4/K1ABC  ");
+  const test_support::Datagram bare = test_support::Datagram::logged_adif(
+      "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20261217 <time_on:4>1200 <band:3>20m <eor>");
+  EXPECT_EQ(f.follower.take_datagram(bare.bytes.data(), bare.bytes.size()).kind, Kind::Added);
+  const test_support::Datagram none = test_support::Datagram::logged_adif("<adif_ver:5>3.1.0 <EOH>\n");
+  EXPECT_EQ(f.follower.take_datagram(none.bytes.data(), none.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.follower.ignored(), 1u);
+  EXPECT_EQ(f.log().size(), 180u);
+}
+
 // A last record without its <EOR> waits ten seconds unchanged.
 TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   Clocked f;
