@@ -33,10 +33,8 @@ void report_notes(const engine::Outcome& outcome, const std::string& file, std::
 
 // Where --udp listens: the text given, and the address it reads as.
 struct Udp {
-  bool on = false, lan = false;
-  std::string given = front::kUdpDefault;
-  std::uint32_t address = 0x7f000001;
-  std::uint16_t port = 2237;
+  bool on = false;
+  front::UdpListening listening{front::kUdpDefault, 0x7f000001, 2237, false};
 };
 
 // Follows `file` until a stop is asked for: every line it prints led by the
@@ -47,19 +45,13 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
   waiter.watch(file.substr(0, engine::file_name_start(file)));
   engine::platform::DatagramSocket socket;
   if (udp.on) {
-    int joined = 0;
-    if (const engine::platform::ErrorCode error = socket.listen(udp.address, udp.port, udp.lan, joined); error != 0) {
-      report_error(err, engine::platform::address_in_use(error)
-                            ? front::udp_port_held_text(udp.given)
-                            : front::udp_failed_text(udp.given) + ": " +
-                                  front::reason_text(engine::platform::reason_of(error)) + ".");
+    std::string note;
+    if (const std::string failure = front::listen_for_datagrams(socket, udp.listening, note); !failure.empty()) {
+      report_error(err, failure);
       return kFailed;
     }
-    if ((udp.address >> 28) == 0xe && joined == 0) {
-      err << front::kNotePrefix << front::udp_not_joined_text(udp.given) << '\n' << std::flush;
-    } else {
-      waiter.watch(socket);
-    }
+    if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
+    if (socket.open()) waiter.watch(socket);
   }
   out << front::following_text(file) << '\n' << std::flush;
   front::Follower follower(file, options);
@@ -154,14 +146,14 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       case front::kUdp:
         udp.on = following = true;
         if (argument.given.find('=') != std::string::npos) {
-          udp.given = argument.value;
-          if (!front::read_udp_address(udp.given, udp.address, udp.port)) {
-            report_error(err, front::bad_udp_text(udp.given) + hint);
+          udp.listening.given = argument.value;
+          if (!front::read_udp_address(udp.listening.given, udp.listening.address, udp.listening.port)) {
+            report_error(err, front::bad_udp_text(udp.listening.given) + hint);
             return kUsage;
           }
         }
         break;
-      case front::kUdpLan: udp.lan = udp.on = following = true; break;
+      case front::kUdpLan: udp.listening.lan = udp.on = following = true; break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
       case front::kVersion: out << front::kVersionText << '\n'; return kConverted;

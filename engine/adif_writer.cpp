@@ -19,34 +19,17 @@ namespace {
 // A field's name in ADIF.
 constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
 
-// "<NAME:LEN>VALUE ", LEN in bytes.
-void append_field(std::string_view name, std::string_view value, std::string& out) {
-  char digits[20];
-  std::size_t n = 0;
-  for (std::size_t length = value.size(); n == 0 || length > 0; length /= 10) digits[n++] = static_cast<char>('0' + length % 10);
-  const std::size_t at = out.size();
-  out.resize(at + name.size() + n + 4 + value.size());
-  char* p = out.data() + at;
-  *p++ = '<';
-  p = std::copy(name.begin(), name.end(), p);
-  *p++ = ':';
-  while (n > 0) *p++ = digits[--n];
-  *p++ = '>';
-  p = std::copy(value.begin(), value.end(), p);
-  *p = ' ';
-}
-
 // One record's fields, written as they come; the notes they raise.
 class RecordWriter {
  public:
   RecordWriter(bool utf8, std::string& out) : utf8_(utf8), out_(out) {}
 
   /// A field whose value is ASCII by its making (a date, a band).
-  void plain(std::string_view name, std::string_view value) { append_field(name, value, out_); }
+  void plain(std::string_view name, std::string_view value) { append_adif_field(name, value, out_); }
 
   /// A field whose value is the log's text, decoded.
   void text(std::string_view name, std::string_view bytes) {
-    append_field(name, all_ascii(bytes) ? bytes : std::string_view(decode(bytes)), out_);
+    append_adif_field(name, all_ascii(bytes) ? bytes : std::string_view(decode(bytes)), out_);
   }
 
   /// A column's text that its field cannot take, kept whole.
@@ -95,6 +78,22 @@ class RecordWriter {
 
 }  // namespace
 
+void append_adif_field(std::string_view name, std::string_view value, std::string& out) {
+  char digits[20];
+  std::size_t n = 0;
+  for (std::size_t length = value.size(); n == 0 || length > 0; length /= 10) digits[n++] = static_cast<char>('0' + length % 10);
+  const std::size_t at = out.size();
+  out.resize(at + name.size() + n + 4 + value.size());
+  char* p = out.data() + at;
+  *p++ = '<';
+  p = std::copy(name.begin(), name.end(), p);
+  *p++ = ':';
+  while (n > 0) *p++ = digits[--n];
+  *p++ = '>';
+  p = std::copy(value.begin(), value.end(), p);
+  *p = ' ';
+}
+
 std::string adif_header(std::string_view source_name, std::string_view timestamp) {
   std::string header = TORVANE_ADIF_HEADER_BEFORE;
   for (const char c : source_name) header += c == '<' ? '[' : c == '>' ? ']' : c;  // no tag in the header's text
@@ -103,7 +102,7 @@ std::string adif_header(std::string_view source_name, std::string_view timestamp
                                     {"PROGRAMID", TORVANE_PROGRAM_NAME},
                                     {"PROGRAMVERSION", TORVANE_VERSION},
                                     {"CREATED_TIMESTAMP", timestamp}}) {
-    append_field(name, value, header);
+    append_adif_field(name, value, header);
     header.back() = '\r';
     header += '\n';
   }

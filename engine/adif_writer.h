@@ -46,6 +46,9 @@ inline constexpr std::string_view kAdifVersion = "3.1.4";
 /// <EOH>, each line ended by CR LF.
 std::string adif_header(std::string_view source_name, std::string_view timestamp);
 
+/// Appends "<NAME:LEN>VALUE " to `out`, LEN in bytes.
+void append_adif_field(std::string_view name, std::string_view value, std::string& out);
+
 /// Appends the ADIF record of a QSO line (its kLineLength columns) to `out`:
 /// fields separated by a space, then <EOR> and CR LF, text in UTF-8.
 /// `utf8`: the log is in UTF-8, not Windows-1250. A two-digit year up to

@@ -266,6 +266,12 @@ class DatagramSocket {
   ~DatagramSocket();
   DatagramSocket(const DatagramSocket&) = delete;
   DatagramSocket& operator=(const DatagramSocket&) = delete;
+  DatagramSocket(DatagramSocket&& other) noexcept : socket_(std::exchange(other.socket_, -1)) {}
+  /// (The socket this held goes with `other`.)
+  DatagramSocket& operator=(DatagramSocket&& other) noexcept {
+    std::swap(socket_, other.socket_);
+    return *this;
+  }
 
   /// Listens on `address` (host order) and `port`. A multicast group
   /// (224.0.0.0/4) is joined on the loopback and, with `lan`, on the other

@@ -167,10 +167,11 @@ ErrorCode copy_permissions(FileHandle like, FileHandle file) {
   return ::fchmod(static_cast<int>(file), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing /*every program may write it here*/) {
-  // Not blocking, so that a pipe put in the file's place cannot stall the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno;
+namespace {
+
+// `fd`, open for reading, as a source: its size, identity and kind; closed
+// when they cannot be had.
+ErrorCode opened_from(int fd, OpenedSource& out) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -182,6 +183,15 @@ ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing /*ever
   out.identity = identity_from(st);
   out.regular = S_ISREG(st.st_mode);
   return 0;
+}
+
+}  // namespace
+
+ErrorCode open_source(const std::string& path, OpenedSource& out, Sharing /*every program may write it here*/) {
+  // Not blocking, so that a pipe put in the file's place cannot stall the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  return opened_from(fd, out);
 }
 
 ErrorCode open_bytes(const std::string& bytes, OpenedSource& out) {
@@ -206,17 +216,7 @@ ErrorCode open_bytes(const std::string& bytes, OpenedSource& out) {
     }
     at += static_cast<std::size_t>(put);
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  out.file = fd;
-  out.size = static_cast<std::uint64_t>(st.st_size);
-  out.identity = identity_from(st);
-  out.regular = true;
-  return 0;
+  return opened_from(fd, out);
 }
 
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/adif_writer.h"
+
 namespace engine {
 namespace {
 
@@ -34,8 +36,8 @@ class Fields {
     return {reinterpret_cast<const char*>(data_ + at_ - length), length};
   }
   // A QDateTime of schema 2 and up: the Julian day, the milliseconds since
-  // midnight, the time spec (and for 2, an offset, which is left aside: the
-  // time is taken as UTC).
+  // midnight, the kind of time (2: an offset follows, which is left aside:
+  // the time is taken as UTC).
   struct DateTime {
     std::int64_t julian_day = 0;
     std::uint32_t milliseconds = 0;
@@ -44,8 +46,8 @@ class Fields {
     DateTime time;
     time.julian_day = static_cast<std::int64_t>(number(8));
     time.milliseconds = static_cast<std::uint32_t>(number(4));
-    const auto spec = number(1);
-    if (spec == 2) (void)number(4);
+    const auto kind = number(1);
+    if (kind == 2) (void)number(4);
     return time;
   }
 
@@ -61,15 +63,9 @@ class Fields {
   bool ok_ = true;
 };
 
+// A field of the record built, where the message gives its value.
 void add_field(std::string& adif, std::string_view name, std::string_view value) {
-  if (value.empty()) return;
-  adif += '<';
-  adif += name;
-  adif += ':';
-  adif += std::to_string(value.size());
-  adif += '>';
-  adif += value;
-  adif += ' ';
+  if (!value.empty()) append_adif_field(name, value, adif);
 }
 
 // A call that WSJT-X writes in angle brackets (a non-standard one).

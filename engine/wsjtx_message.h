@@ -31,7 +31,7 @@ struct WsjtxMessage {
 /// The QSO of a "Logged ADIF" (its ADIF text, as sent; null or empty:
 /// Malformed) or of a "QSO Logged" (a record built of its call, grid,
 /// frequency in MHz, mode, reports, name and time on, read as UTC whatever
-/// its time spec says). Schemas 2 and 3 are read; a higher one as 3. Never
+/// kind of time it is marked). Schemas 2 and 3 are read; a higher one as 3. Never
 /// reads past `size` bytes.
 WsjtxMessage read_wsjtx_message(const unsigned char* data, std::size_t size);
 

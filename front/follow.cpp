@@ -9,6 +9,7 @@
 #include "engine/file_paths.h"
 #include "engine/progress_display.h"
 #include "engine/wsjtx_message.h"
+#include "front/converter_texts.h"
 #include "front/failure.h"
 #include "front/outcome.h"
 
@@ -77,10 +78,9 @@ int Follower::wait_milliseconds(FollowClock::time_point now) const {
   return wait > 0 ? static_cast<int>(wait) : 0;
 }
 
-bool Follower::unended_record() const {
+bool Follower::unended_record(std::uint64_t end) const {
   // What follows the last whole record: blanks, or a record begun.
   try {
-    const std::uint64_t end = engine::whole_records_end(source_);
     engine::platform::OpenedSource opened;
     if (engine::platform::open_source(source_, opened, engine::platform::Sharing::Everyone) != 0) return false;
     const engine::platform::OwnedFile file(opened.file);
@@ -98,6 +98,16 @@ bool Follower::unended_record() const {
   return false;
 }
 
+FollowEvent Follower::told_failure(FollowEvent event) {
+  failing_ = true;
+  const std::string text = outcome_message(event.outcome).text;
+  if (text == failure_told_) return {};  // told already
+  failure_told_ = text;
+  event.kind = FollowEvent::Kind::Failed;
+  event.text = text;
+  return event;
+}
+
 FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole) {
   tried_at_ = now;
   FollowEvent event;
@@ -113,8 +123,10 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     return event;
   }
   waiting_told_ = false;
+  std::uint64_t end = 0;  // of the last whole record
   try {
-    point_.source_end = whole ? ~std::uint64_t{0} : engine::whole_records_end(source_);
+    if (!whole) end = engine::whole_records_end(source_);
+    point_.source_end = whole ? ~std::uint64_t{0} : end;
     event.outcome = engine::convert(source_, display, options_, point_);
   } catch (const engine::IoError& error) {  // the look for the last record failed
     event.outcome.source_path = source_;
@@ -126,17 +138,9 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     point_.forget_source();  // what it took ends in no <EOR>: the next change reads whole
     unended_taken_ = true;
   } else {
-    unended_ = unended_record();
+    unended_ = unended_record(end);
   }
-  if (event.outcome.status == engine::Outcome::Status::Failed) {
-    failing_ = true;
-    const std::string text = outcome_message(event.outcome).text;
-    if (text == failure_told_) return {};
-    failure_told_ = text;
-    event.kind = FollowEvent::Kind::Failed;
-    event.text = text;
-    return event;
-  }
+  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
   failing_ = false;
   failure_told_.clear();
   if (event.outcome.status == engine::Outcome::Status::NotFound) {  // gone between the look and the run
@@ -159,15 +163,7 @@ FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size)
   NoProgress quiet;
   FollowEvent event;
   event.outcome = engine::convert_text(message.adif, source_, quiet, options_, point_);
-  if (event.outcome.status == engine::Outcome::Status::Failed) {
-    failing_ = true;
-    const std::string text = outcome_message(event.outcome).text;
-    if (text == failure_told_) return {};
-    failure_told_ = text;
-    event.kind = FollowEvent::Kind::Failed;
-    event.text = text;
-    return event;
-  }
+  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
   if (event.outcome.status == engine::Outcome::Status::NoQso ||
       (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records == 0 &&
        event.outcome.held == 0))
@@ -197,6 +193,22 @@ std::string ignored_text(std::uint64_t count) {
   if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
     return "Pominięto " + n + " datagramy UDP, które nie są komunikatami WSJT-X.";
   return "Pominięto " + n + " datagramów UDP, które nie są komunikatami WSJT-X.";
+}
+
+std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const UdpListening& udp,
+                                 std::string& note) {
+  int joined = 0;
+  engine::platform::DatagramSocket opened;
+  if (const engine::platform::ErrorCode error = opened.listen(udp.address, udp.port, udp.lan, joined); error != 0)
+    return engine::platform::address_in_use(error)
+               ? udp_port_held_text(udp.given)
+               : udp_failed_text(udp.given) + ": " + reason_text(engine::platform::reason_of(error)) + ".";
+  if ((udp.address >> 28) == 0xe && joined == 0) {
+    note = udp_not_joined_text(udp.given);
+    return {};
+  }
+  socket = std::move(opened);
+  return {};
 }
 
 std::string following_text(const std::string& source) {

@@ -80,8 +80,12 @@ class Follower {
 
  private:
   FollowEvent run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
-  // Whether the source holds more than blanks after its last whole record.
-  bool unended_record() const;
+  // Whether the source holds more than blanks after its last whole record,
+  // which ends at `end`.
+  bool unended_record(std::uint64_t end) const;
+  // A run's failure, told once until a run succeeds: the event to tell, or
+  // none when these words were told already.
+  FollowEvent told_failure(FollowEvent event);
 
   std::string source_;
   engine::Options options_;
@@ -93,6 +97,19 @@ class Follower {
   std::uint64_t added_ = 0, ignored_ = 0;
   std::string last_added_at_, last_sender_;
 };
+
+/// Where WSJT-X's datagrams are listened for: `given` ("ADRES:PORT") as read.
+struct UdpListening {
+  std::string given;
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  bool lan = false;
+};
+/// Opens `socket` to listen as `udp` says. Returns the failure in words
+/// (empty: listening); `note` gets what to tell of a multicast group that
+/// could be joined on no interface (then `socket` is left closed).
+std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const UdpListening& udp,
+                                 std::string& note);
 
 /// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy."
 std::string following_text(const std::string& source);

@@ -35,21 +35,13 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
     const std::size_t first = address.find_first_not_of(" \t");
     const std::string given =
         first == std::string::npos ? kUdpDefault : address.substr(first, address.find_last_not_of(" \t") - first + 1);
-    std::uint32_t host = 0;
-    std::uint16_t port = 0;
-    if (!read_udp_address(given, host, port)) return Message{bad_udp_text(given), kErrorCaption, true, {}};
+    UdpListening listening{given, 0, 0, false};
+    if (!read_udp_address(given, listening.address, listening.port))
+      return Message{bad_udp_text(given), kErrorCaption, true, {}};
     auto socket = std::make_unique<engine::platform::DatagramSocket>();
-    int joined = 0;
-    if (const engine::platform::ErrorCode error = socket->listen(host, port, false, joined); error != 0)
-      return Message{engine::platform::address_in_use(error)
-                         ? udp_port_held_text(given)
-                         : udp_failed_text(given) + ": " + reason_text(engine::platform::reason_of(error)) + ".",
-                     kErrorCaption, true, {}};
-    if ((host >> 28) == 0xe && joined == 0) {
-      udp_note = udp_not_joined_text(given);
-    } else {
-      socket_ = std::move(socket);
-    }
+    if (const std::string failure = listen_for_datagrams(*socket, listening, udp_note); !failure.empty())
+      return Message{failure, kErrorCaption, true, {}};
+    if (socket->open()) socket_ = std::move(socket);
   }
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
   auto follower = std::make_unique<Follower>(edit1, request.options);

@@ -523,9 +523,9 @@ Datagram& Datagram::text(const std::string& value) {
 
 Datagram& Datagram::null() { return number(0xffffffff, 4); }
 
-Datagram& Datagram::date_time(std::int64_t julian_day, std::uint32_t milliseconds, int spec) {
-  number(static_cast<std::uint64_t>(julian_day), 8).number(milliseconds, 4).number(static_cast<unsigned>(spec), 1);
-  if (spec == 2) number(3600, 4);
+Datagram& Datagram::date_time(std::int64_t julian_day, std::uint32_t milliseconds, int time_kind) {
+  number(static_cast<std::uint64_t>(julian_day), 8).number(milliseconds, 4).number(static_cast<unsigned>(time_kind), 1);
+  if (time_kind == 2) number(3600, 4);
   return *this;
 }
 

@@ -167,9 +167,9 @@ struct Datagram {
   Datagram& number(std::uint64_t value, int size);
   Datagram& text(const std::string& value);
   Datagram& null();
-  /// A QDateTime: the Julian day, the milliseconds since midnight, the spec
-  /// (2: an offset follows).
-  Datagram& date_time(std::int64_t julian_day, std::uint32_t milliseconds, int spec = 1);
+  /// A QDateTime: the Julian day, the milliseconds since midnight, the kind
+  /// of time (0 local, 1 UTC, 2 an offset from UTC, which follows).
+  Datagram& date_time(std::int64_t julian_day, std::uint32_t milliseconds, int time_kind = 1);
   Datagram& cut(std::size_t size);
   /// The magic number, `schema`, `type` and the id "WSJT-X".
   static Datagram header(std::uint32_t type, std::uint32_t schema = 3, std::uint32_t magic = 0xadbccbda);

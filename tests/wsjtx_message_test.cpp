@@ -24,9 +24,9 @@ const std::string kAdif =
     "\n<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n<call:6>DL1ABC <gridsquare:4>JO62 <mode:3>FT8 "
     "<qso_date:8>20261217 <time_on:6>114653 <band:3>20m <freq:9>14.075123 <EOR>";
 
-Datagram qso_logged(const std::string& call, int spec = 1) {
+Datagram qso_logged(const std::string& call, int time_kind = 1) {
   Datagram d = Datagram::header(5);
-  d.date_time(kDec17, (11 * 3600 + 47 * 60) * 1000, spec)
+  d.date_time(kDec17, (11 * 3600 + 47 * 60) * 1000, time_kind)
       .text(call)
       .text("JO62")
       .number(14075123, 8)
@@ -36,7 +36,7 @@ Datagram qso_logged(const std::string& call, int spec = 1) {
       .text("5")
       .text("")
       .text("Hans")
-      .date_time(kDec17, (11 * 3600 + 46 * 60 + 53) * 1000, spec)
+      .date_time(kDec17, (11 * 3600 + 46 * 60 + 53) * 1000, time_kind)
       .text("")
       .text("SP3AB")
       .text("JO82")
@@ -62,9 +62,9 @@ TEST(WsjtxMessageTest, QsoLoggedIsBuiltIntoARecordOfItsTimeOn) {
   const std::string record =
       "<EOH>\n<CALL:6>DL1ABC <GRIDSQUARE:4>JO62 <FREQ:9>14.075123 <MODE:3>FT8 <RST_SENT:3>-10 <RST_RCVD:3>-12 "
       "<NAME:4>Hans <QSO_DATE:8>20261217 <TIME_ON:6>114653 <EOR>\n";
-  for (const int spec : {0, 1, 2}) {  // local, UTC, an offset: always read as UTC
-    SCOPED_TRACE(spec);
-    const engine::WsjtxMessage message = read(qso_logged("DL1ABC", spec));
+  for (const int time_kind : {0, 1, 2}) {  // local, UTC, an offset: always read as UTC
+    SCOPED_TRACE(time_kind);
+    const engine::WsjtxMessage message = read(qso_logged("DL1ABC", time_kind));
     EXPECT_EQ(message.kind, Kind::Qso);
     EXPECT_EQ(message.adif, record);
   }
