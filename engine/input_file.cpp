@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// What an empty chunk gives: the kBlockRoom bytes that may be read past it.
+alignas(16) constexpr unsigned char kNothing[kBlockRoom]{};
+}  // namespace
+
 bool regular_file_exists(const std::string& path) {
   platform::PathKind kind;
   if (const platform::ErrorCode error = platform::path_kind(path, kind); error != 0)
@@ -47,12 +52,18 @@ void InputFile::take(const platform::OpenedSource& opened, const Part& part) {
     line_marks_ = {{part.from, part.line_ends, false}};
   }
   identity_ = opened.identity;
-  // The kBlockRoom bytes past the end, so that tags and values can be looked
-  // at sixteen bytes at a time (read_block() fills them); the rest is read
-  // into before it is used.
-  buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom);
-  std::memset(buffer_.get(), 0, kBlockRoom);  // what an empty chunk at the start lets be read
+  data_ = kNothing;
+  if (part.may_be_seen && size_ - start_ >= kSeenFrom * capacity_ && view_.open(file_.get(), size_, part.sharing))
+    view_end_ = view_.roomy_end(kBlockRoom);
+  else
+    make_buffer();
 }
+
+// The kBlockRoom bytes past the end, so that tags and values can be looked
+// at sixteen bytes at a time (read_block() fills them); the rest is read
+// into before it is used. Seen in memory, a file needs it only for what
+// the view cannot give with room past it.
+void InputFile::make_buffer() { buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom); }
 
 InputFile::~InputFile() {
   worker_.wait();  // before the blocks it reads into go, and the file
@@ -60,6 +71,8 @@ InputFile::~InputFile() {
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
+  if (position < view_end_ && (position + wanted <= view_end_ || view_end_ == size_)) return see(position, wanted);
+  if (!buffer_) make_buffer();
   ReadAhead got;
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
@@ -88,7 +101,33 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
     throw_io_error(FileStep::Shortened, path_);
   start_ = got.position;
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got.bytes), size_ - start_));
+  data_ = buffer_.get();
   ready_check_ = got.check;
+}
+
+// A block of the view: read in at once (the pages before it let go), and
+// checked as a block read is. The bytes past it are there to be read too:
+// the next block's, or past the file's end the room the view gives.
+void InputFile::see(std::uint64_t position, std::size_t wanted) {
+  start_ = position;
+  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), view_end_ - position));
+  view_.read_in(position, length_);
+  check_view(position + length_);
+  data_ = view_.data() + position;
+  ready_check_ = BlockCheck{};
+}
+
+// A file shortened while it is seen reads as zeros where it was cut: the
+// block is refused once the file is shorter than it (a look at the file's
+// size, which costs next to nothing beside the block), or once a page of the
+// view was lost (cut off while it was read; or its disk failed).
+void InputFile::check_view(std::uint64_t through) const {
+  platform::FileState now;
+  if (const platform::ErrorCode error = platform::state_of(file_.get(), now); error != 0)
+    throw_io_error(FileStep::Check, path_, error);
+  if (now.size < std::min(through, end_)) throw_io_error(FileStep::Shortened, path_);
+  if (const platform::ErrorCode lost = view_.lost(); lost != 0)
+    throw_io_error(now.size < end_ ? FileStep::Shortened : FileStep::Read, path_, lost);
 }
 
 // Reads the next blocks beside the conversion, when the buffer is large
@@ -96,7 +135,7 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
 // starts a little before the one before it ends, so that a look back over a
 // few bytes finds them there too.
 void InputFile::read_ahead() {
-  if (capacity_ < kReadAheadFrom) return;
+  if (capacity_ < kReadAheadFrom || view_.data() != nullptr) return;
   const std::size_t step = capacity_ - std::min(capacity_ / 4, kLookBack);  // from one block to the next
   std::uint64_t at = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
   bool after_job = false;  // a block before this one is read ahead too
@@ -187,7 +226,7 @@ void InputFile::check_buffer() {
   // state over the same bytes, so it is the one this would make.
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
-                               : check_block(buffer_.get(), i, length_, checked_.utf8, start_ + length_ >= size_,
+                               : check_block(data_, i, length_, checked_.utf8, start_ + length_ >= size_,
                                              checked_.cr);
   if (checked_.utf8 && check.utf8.high) high_byte_ = true;
   checked_.advance(check, start_, length_);
@@ -217,19 +256,22 @@ void InputFile::check_through(std::uint64_t position) {
 
 InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
   if (position > checked_.position) check_through(position);
-  if (position >= end_) return {buffer_.get(), 0};
+  if (position >= end_) {
+    if (view_.data() != nullptr) check_view(end_);
+    return {kNothing, 0};
+  }
   if (position >= start_ && position - start_ < length_ && length_ - (position - start_) >= wanted) {
     // Checking on read it in already.
     const std::size_t offset = static_cast<std::size_t>(position - start_);
     length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
-    return {buffer_.get() + offset, length_ - offset};
+    return {data_ + offset, length_ - offset};
   }
   read_raw(position, wanted);
   check_buffer();
   read_ahead();
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
   const std::size_t offset = static_cast<std::size_t>(position - start_);
-  return {buffer_.get() + offset, length_ - offset};
+  return {data_ + offset, length_ - offset};
 }
 
 platform::FileState InputFile::state() const {
@@ -242,6 +284,8 @@ platform::FileState InputFile::state() const {
 void InputFile::close() {
   if (!file_) return;
   worker_.wait();
+  if (view_.data() != nullptr) check_view(end_);
+  view_.close();
   if (const platform::ErrorCode error = file_.close(); error != 0)
     throw_io_error(FileStep::Close, path_, error);
 }

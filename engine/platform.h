@@ -151,6 +151,50 @@ ErrorCode open_bytes(const std::string& bytes, OpenedSource& out);
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error);
 
+/// A file's bytes seen in memory: the system reads them from its cache as
+/// they are looked at, instead of their being copied into a buffer. Another
+/// program that shortens the file while it is seen takes nothing out from
+/// under the reader: what it cut off reads as zeros from then on, and
+/// lost() says so; so does a disk that fails while a page is read in (on
+/// Windows no program may shorten a file while it is seen, and only files on
+/// a fixed disk are seen).
+class FileView {
+ public:
+  FileView() = default;
+  ~FileView() { close(); }
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  /// Sees the first `size` bytes of `file`, opened for reading (while
+  /// `sharing` lets other programs write it, on Windows not at all: a
+  /// logging program that makes its file shorter would fail). False where
+  /// the system cannot; nothing is seen then.
+  bool open(FileHandle file, std::uint64_t size, Sharing sharing) noexcept;
+  const unsigned char* data() const { return data_; }
+  /// Up to here `room` bytes past any byte of the view may be read too
+  /// (their values mean nothing): the size, or a little less where the
+  /// system gives nothing past the file's last page (Windows).
+  std::uint64_t roomy_end(std::size_t room) const noexcept;
+  /// Has the `size` bytes at `from` read in at once, rather than a page
+  /// fault at a time as they are looked at, and lets the pages before
+  /// `from` that an earlier call read in go from the process's memory (they
+  /// are read in again if looked at): what the process holds stays a few
+  /// blocks whatever the size of the file. A hint but for what it finds
+  /// lost.
+  void read_in(std::uint64_t from, std::size_t size) noexcept;
+  /// Once part of the file could not be had (see above): the error that
+  /// says so; 0 until then.
+  ErrorCode lost() const noexcept;
+  void close() noexcept;
+
+ private:
+  unsigned char* data_ = nullptr;
+  std::uint64_t size_ = 0;
+  std::size_t mapped_ = 0;      // the bytes the system gave addresses for
+  std::uint64_t held_from_ = 0;  // the pages read in start here
+  int slot_ = -1;               // POSIX: where the view's place is kept for the SIGBUS handler
+};
+
 /// A temporary file's name: the output's folder, kTemporaryStart, then
 /// kTemporarySuffix characters of kTemporaryLetters (".torvane-" and six).
 inline constexpr std::string_view kTemporaryStart = ".torvane-";

@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +229,158 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
   } while (got < 0 && errno == EINTR);
   error = got < 0 ? errno : 0;
   return got;
+}
+
+namespace {
+
+// The views open now, each its place in memory, for the SIGBUS handler: a
+// page of a view that the file no longer has (another program shortened it)
+// or that its disk could not give raises SIGBUS where it is read. The
+// handler puts a page of zeros in its place, marks the view lost, and the
+// read goes on; the reader asks lost() before it trusts what it read.
+struct SeenRange {
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};  // 0 while the slot is being taken or given back
+  std::atomic<bool> lost{false};
+};
+constexpr int kSeenRanges = 16;
+SeenRange seen_ranges[kSeenRanges];
+struct sigaction bus_before;  // the handler that was there before ours
+
+// A large page, and the pages that a page fault reads in together
+// (Linux's fault-around: 64 KiB, at an address that is a multiple of it).
+constexpr std::uintptr_t kLargePage = 2 << 20;
+constexpr std::uint64_t kReadInAlignment = 64 << 10;
+
+std::uintptr_t page_size() {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+void on_bus_error(int signal, siginfo_t* info, void* context) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (SeenRange& range : seen_ranges) {
+    if (at < range.begin.load(std::memory_order_acquire) || at >= range.end.load(std::memory_order_acquire))
+      continue;
+    const int saved = errno;
+    void* page = reinterpret_cast<void*>(at & ~(page_size() - 1));
+    const bool replaced = ::mmap(page, page_size(), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
+    range.lost.store(true, std::memory_order_release);
+    errno = saved;
+    if (replaced) return;  // the read is made again, of zeros
+    break;
+  }
+  // Not a view's (or no page could take its place): what was there before.
+  if ((bus_before.sa_flags & SA_SIGINFO) != 0 && bus_before.sa_sigaction != nullptr) {
+    bus_before.sa_sigaction(signal, info, context);
+  } else if (bus_before.sa_handler != SIG_DFL && bus_before.sa_handler != SIG_IGN) {
+    bus_before.sa_handler(signal);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the read is made again and ends the process as it would have
+  }
+}
+
+bool handle_bus_errors() {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_sigaction = on_bus_error;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &bus_before) == 0;
+  }();
+  return installed;
+}
+
+}  // namespace
+
+bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
+  close();
+  if (size == 0 || size > std::numeric_limits<std::size_t>::max() / 2 || !handle_bus_errors()) return false;
+  const std::uintptr_t page = page_size();
+  const auto file_pages = static_cast<std::size_t>((size + page - 1) & ~std::uint64_t{page - 1});
+  int slot = 0;
+  for (std::uintptr_t free = 0; slot < kSeenRanges; ++slot, free = 0)
+    if (seen_ranges[slot].begin.compare_exchange_strong(free, 1)) break;
+  if (slot == kSeenRanges) return false;
+  // A page of zeros after the file's last one, so that the bytes right past
+  // its end may be read whatever its size. The file's first byte lies
+  // kReadInAlignment past a multiple of kLargePage: at the start of the
+  // pages a fault reads in together, and off a large page's start, so that
+  // the system maps the file by small pages (see read_in()).
+  const std::size_t length = file_pages + page;
+  const std::size_t reserve = length + kLargePage + kReadInAlignment;
+  void* place = ::mmap(nullptr, reserve, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (place != MAP_FAILED) {
+    const auto reserved = reinterpret_cast<std::uintptr_t>(place);
+    const std::uintptr_t start = ((reserved + kLargePage - 1) & ~(kLargePage - 1)) + kReadInAlignment;
+    if (start > reserved) ::munmap(place, start - reserved);
+    if (start + length < reserved + reserve)
+      ::munmap(reinterpret_cast<void*>(start + length), reserved + reserve - start - length);
+    place = reinterpret_cast<void*>(start);
+    if (::mmap(place, file_pages, PROT_READ, MAP_SHARED | MAP_FIXED, static_cast<int>(file), 0) == MAP_FAILED) {
+      ::munmap(place, length);
+      place = MAP_FAILED;
+    }
+  }
+  if (place == MAP_FAILED) {
+    seen_ranges[slot].begin.store(0);
+    return false;
+  }
+  data_ = static_cast<unsigned char*>(place);
+  size_ = size;
+  mapped_ = length;
+  held_from_ = 0;
+  slot_ = slot;
+  SeenRange& range = seen_ranges[slot];
+  range.lost.store(false);
+  range.begin.store(reinterpret_cast<std::uintptr_t>(place));
+  range.end.store(reinterpret_cast<std::uintptr_t>(place) + file_pages, std::memory_order_release);
+  return true;
+}
+
+std::uint64_t FileView::roomy_end(std::size_t room) const noexcept { return room <= page_size() ? size_ : 0; }
+
+void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22  // Linux 5.14 and later; older ones refuse it: the pages come by faults
+#endif
+  // A page fault maps the pages about it too (see open()): the pages read in
+  // start where such a group does, and those let go reach back over the
+  // large page they are in, so that no page mapped again by a later fault
+  // stays.
+  const std::uintptr_t page = page_size();
+  const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
+  if (first > held_from_) {
+    const std::uint64_t go_from = std::min<std::uint64_t>(held_from_, first & ~std::uint64_t{kLargePage - 1});
+    ::madvise(data_ + go_from, static_cast<std::size_t>(first - go_from), MADV_DONTNEED);
+    held_from_ = first;
+  }
+  const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
+  const std::uint64_t last = (upto + page - 1) & ~std::uint64_t{page - 1};
+  // EFAULT: a page past the file's end, which another program has shortened.
+  if (last > first && ::madvise(data_ + first, static_cast<std::size_t>(last - first), MADV_POPULATE_READ) != 0 &&
+      errno == EFAULT)
+    seen_ranges[slot_].lost.store(true);
+#else
+  (void)from;
+  (void)size;
+#endif
+}
+
+ErrorCode FileView::lost() const noexcept {
+  return slot_ >= 0 && seen_ranges[slot_].lost.load(std::memory_order_acquire) ? EIO : 0;
+}
+
+void FileView::close() noexcept {
+  if (data_ == nullptr) return;
+  ::munmap(data_, mapped_);
+  SeenRange& range = seen_ranges[slot_];
+  range.end.store(0, std::memory_order_release);
+  range.begin.store(0, std::memory_order_release);
+  data_ = nullptr;
+  size_ = 0;
+  slot_ = -1;
 }
 
 namespace {
