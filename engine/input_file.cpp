@@ -110,11 +110,48 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
 // the next block's, or past the file's end the room the view gives.
 void InputFile::see(std::uint64_t position, std::size_t wanted) {
   start_ = position;
+  data_ = view_.data() + position;
+  ready_check_ = BlockCheck{};
+  view_.let_go_before(position);
+  if (seen_ahead_.started) {
+    worker_.wait_for(seen_ahead_.ticket);
+    seen_ahead_.started = false;
+    // The block read ahead from where checking stood: this one ends where
+    // it does, and its check is taken over (check_buffer()).
+    const SeenAhead& ahead = seen_ahead_;
+    const std::uint64_t ahead_end = ahead.from + ahead.length;
+    if (ahead.from == checked_.position && position <= ahead.from && ahead_end > position &&
+        (ahead_end - position >= wanted || ahead_end == view_end_)) {
+      length_ = static_cast<std::size_t>(ahead_end - position);
+      ready_check_ = ahead.check;
+      const auto shift = static_cast<std::size_t>(ahead.from - position);
+      ready_check_.from += shift;
+      if (ready_check_.ctrl_z != kNone) ready_check_.ctrl_z += shift;
+      check_view(ahead_end);
+      return;
+    }
+  }
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), view_end_ - position));
   view_.read_in(position, length_);
   check_view(position + length_);
-  data_ = view_.data() + position;
-  ready_check_ = BlockCheck{};
+}
+
+// Once a block of the view is checked to its end, the next one is read in
+// and checked on the worker, while this one is converted.
+void InputFile::see_ahead() {
+  const std::uint64_t from = checked_.position;
+  if (seen_ahead_.started || capacity_ < kReadAheadFrom || from >= end_ || from >= view_end_ ||
+      from + kLookBack < start_ + length_)
+    return;
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, view_end_ - from));
+  const bool utf8 = checked_.utf8, cr = checked_.cr, ends_file = from + length >= size_;
+  seen_ahead_.from = from;
+  seen_ahead_.length = length;
+  seen_ahead_.started = true;
+  seen_ahead_.ticket = worker_.start([this, from, length, utf8, cr, ends_file] {
+    view_.read_in(from, length);
+    seen_ahead_.check = check_block(view_.data() + from, 0, length, utf8, ends_file, cr);
+  });
 }
 
 // A file shortened while it is seen reads as zeros where it was cut: the
@@ -135,7 +172,8 @@ void InputFile::check_view(std::uint64_t through) const {
 // starts a little before the one before it ends, so that a look back over a
 // few bytes finds them there too.
 void InputFile::read_ahead() {
-  if (capacity_ < kReadAheadFrom || view_.data() != nullptr) return;
+  if (view_.data() != nullptr) return see_ahead();
+  if (capacity_ < kReadAheadFrom) return;
   const std::size_t step = capacity_ - std::min(capacity_ / 4, kLookBack);  // from one block to the next
   std::uint64_t at = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
   bool after_job = false;  // a block before this one is read ahead too

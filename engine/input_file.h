@@ -142,6 +142,8 @@ class InputFile {
   void read_ahead();
   /// Takes the block at `position` from the view.
   void see(std::uint64_t position, std::size_t wanted);
+  /// Has the worker read in and check the block of the view that follows.
+  void see_ahead();
   /// Throws when the file seen is now shorter than `through` (or its
   /// content's end), or part of the view was lost.
   void check_view(std::uint64_t through) const;
@@ -166,6 +168,15 @@ class InputFile {
     bool ended = false;  // a Ctrl-Z ended the content
     bool known = false;  // false: the caller checks what follows
   };
+  // A block of the view read in and checked beside the conversion.
+  struct SeenAhead {
+    std::uint64_t from = 0;
+    std::size_t length = 0;
+    BlockCheck check;  // of the `length` bytes at `from`, from the first
+    std::uint64_t ticket = 0;
+    bool started = false;
+  };
+  SeenAhead seen_ahead_;
   // The line ends before a position that checking reached.
   struct LineMark {
     std::uint64_t position;

@@ -176,12 +176,13 @@ class FileView {
   /// system gives nothing past the file's last page (Windows).
   std::uint64_t roomy_end(std::size_t room) const noexcept;
   /// Has the `size` bytes at `from` read in at once, rather than a page
-  /// fault at a time as they are looked at, and lets the pages before
-  /// `from` that an earlier call read in go from the process's memory (they
-  /// are read in again if looked at): what the process holds stays a few
-  /// blocks whatever the size of the file. A hint but for what it finds
-  /// lost.
+  /// fault at a time as they are looked at. A hint but for what it finds
+  /// lost; safe beside let_go_before() of bytes before `from`.
   void read_in(std::uint64_t from, std::size_t size) noexcept;
+  /// Lets the pages before `from` that read_in() read in go from the
+  /// process's memory (they are read in again if looked at): what the
+  /// process holds stays a few blocks whatever the size of the file.
+  void let_go_before(std::uint64_t from) noexcept;
   /// Once part of the file could not be had (see above): the error that
   /// says so; 0 until then.
   ErrorCode lost() const noexcept;

@@ -346,16 +346,9 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
 #define MADV_POPULATE_READ 22  // Linux 5.14 and later; older ones refuse it: the pages come by faults
 #endif
   // A page fault maps the pages about it too (see open()): the pages read in
-  // start where such a group does, and those let go reach back over the
-  // large page they are in, so that no page mapped again by a later fault
-  // stays.
+  // start where such a group does (and let_go_before() lets go whole groups).
   const std::uintptr_t page = page_size();
   const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
-  if (first > held_from_) {
-    const std::uint64_t go_from = std::min<std::uint64_t>(held_from_, first & ~std::uint64_t{kLargePage - 1});
-    ::madvise(data_ + go_from, static_cast<std::size_t>(first - go_from), MADV_DONTNEED);
-    held_from_ = first;
-  }
   const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
   const std::uint64_t last = (upto + page - 1) & ~std::uint64_t{page - 1};
   // EFAULT: a page past the file's end, which another program has shortened.
@@ -366,6 +359,16 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
   (void)from;
   (void)size;
 #endif
+}
+
+// Those let go reach back over the large page they are in too, so that no
+// page that a later fault mapped again together with others stays.
+void FileView::let_go_before(std::uint64_t from) noexcept {
+  const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
+  if (first <= held_from_) return;
+  const std::uint64_t go_from = std::min<std::uint64_t>(held_from_, first & ~std::uint64_t{kLargePage - 1});
+  ::madvise(data_ + go_from, static_cast<std::size_t>(first - go_from), MADV_DONTNEED);
+  held_from_ = first;
 }
 
 ErrorCode FileView::lost() const noexcept {

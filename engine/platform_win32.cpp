@@ -348,13 +348,7 @@ std::uint64_t FileView::roomy_end(std::size_t room) const noexcept {
 }
 
 void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
-  const std::uint64_t page = system_page();
-  const std::uint64_t first = from / page * page;
-  if (first > held_from_) {
-    // Pages that are not locked leave the working set by this.
-    ::VirtualUnlock(data_ + held_from_, static_cast<SIZE_T>(first - held_from_));
-    held_from_ = first;
-  }
+  const std::uint64_t first = from / system_page() * system_page();
   using Prefetch = BOOL(WINAPI*)(HANDLE, ULONG_PTR, void*, ULONG);
   static const auto prefetch = reinterpret_cast<Prefetch>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "PrefetchVirtualMemory")));
@@ -365,6 +359,14 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
     SIZE_T size;
   } range{data_ + first, static_cast<SIZE_T>(upto - first)};
   prefetch(::GetCurrentProcess(), 1, &range, 0);
+}
+
+void FileView::let_go_before(std::uint64_t from) noexcept {
+  const std::uint64_t first = from / system_page() * system_page();
+  if (first <= held_from_) return;
+  // Pages that are not locked leave the working set by this.
+  ::VirtualUnlock(data_ + held_from_, static_cast<SIZE_T>(first - held_from_));
+  held_from_ = first;
 }
 
 ErrorCode FileView::lost() const noexcept { return 0; }
