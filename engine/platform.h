@@ -181,7 +181,8 @@ class FileView {
   void read_in(std::uint64_t from, std::size_t size) noexcept;
   /// Lets the pages before `from` that read_in() read in go from the
   /// process's memory (they are read in again if looked at): what the
-  /// process holds stays a few blocks whatever the size of the file.
+  /// process holds stays a few blocks whatever the size of the file. Called
+  /// with each block's start, before the block is read in.
   void let_go_before(std::uint64_t from) noexcept;
   /// Once part of the file could not be had (see above): the error that
   /// says so; 0 until then.

@@ -365,7 +365,10 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
 // page that a later fault mapped again together with others stays.
 void FileView::let_go_before(std::uint64_t from) noexcept {
   const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
-  if (first <= held_from_) return;
+  if (first <= held_from_) {  // a look back: what it reads in goes the next time
+    held_from_ = first;
+    return;
+  }
   const std::uint64_t go_from = std::min<std::uint64_t>(held_from_, first & ~std::uint64_t{kLargePage - 1});
   ::madvise(data_ + go_from, static_cast<std::size_t>(first - go_from), MADV_DONTNEED);
   held_from_ = first;
