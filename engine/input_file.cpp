@@ -112,7 +112,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
   start_ = position;
   data_ = view_.data() + position;
   ready_check_ = BlockCheck{};
-  view_.let_go_before(position);
+  const bool looked_back = view_.let_go_before(position);
   if (seen_ahead_.started) {
     worker_.wait_for(seen_ahead_.ticket);
     seen_ahead_.started = false;
@@ -123,6 +123,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
     if (ahead.from == checked_.position && position <= ahead.from && ahead_end > position &&
         (ahead_end - position >= wanted || ahead_end == view_end_)) {
       length_ = static_cast<std::size_t>(ahead_end - position);
+      if (looked_back) view_.read_in(position, static_cast<std::size_t>(ahead.from - position));
       ready_check_ = ahead.check;
       const auto shift = static_cast<std::size_t>(ahead.from - position);
       ready_check_.from += shift;

@@ -175,15 +175,18 @@ class FileView {
   /// (their values mean nothing): the size, or a little less where the
   /// system gives nothing past the file's last page (Windows).
   std::uint64_t roomy_end(std::size_t room) const noexcept;
-  /// Has the `size` bytes at `from` read in at once, rather than a page
-  /// fault at a time as they are looked at. A hint but for what it finds
-  /// lost; safe beside let_go_before() of bytes before `from`.
+  /// Reads the `size` bytes at `from` in, at once rather than a page fault
+  /// at a time: only bytes read in are sure to be the file's (POSIX: the
+  /// others read as zeros). What cannot be read in is lost. Safe beside
+  /// let_go_before() of bytes before `from` and beside reading the bytes
+  /// read in before.
   void read_in(std::uint64_t from, std::size_t size) noexcept;
-  /// Lets the pages before `from` that read_in() read in go from the
-  /// process's memory (they are read in again if looked at): what the
-  /// process holds stays a few blocks whatever the size of the file. Called
-  /// with each block's start, before the block is read in.
-  void let_go_before(std::uint64_t from) noexcept;
+  /// Lets the blocks read in before `from` go from the process's memory:
+  /// what the process holds stays a few blocks whatever the size of the
+  /// file. Called with each block's start, before the block is read in. True
+  /// when `from` lies before what is held: bytes from it on may have been
+  /// let go, to be read in again.
+  bool let_go_before(std::uint64_t from) noexcept;
   /// Once part of the file could not be had (see above): the error that
   /// says so; 0 until then.
   ErrorCode lost() const noexcept;
@@ -194,6 +197,7 @@ class FileView {
   std::uint64_t size_ = 0;
   std::size_t mapped_ = 0;      // the bytes the system gave addresses for
   std::uint64_t held_from_ = 0;  // the pages read in start here
+  FileHandle file_ = kNoFile;
   int slot_ = -1;               // POSIX: where the view's place is kept for the SIGBUS handler
 };
 

@@ -247,10 +247,14 @@ constexpr int kSeenRanges = 16;
 SeenRange seen_ranges[kSeenRanges];
 struct sigaction bus_before;  // the handler that was there before ours
 
-// A large page, and the pages that a page fault reads in together
-// (Linux's fault-around: 64 KiB, at an address that is a multiple of it).
-constexpr std::uintptr_t kLargePage = 2 << 20;
-constexpr std::uint64_t kReadInAlignment = 64 << 10;
+// The blocks let go start at a multiple of this: a look a few bytes back
+// seldom reaches into what was let go.
+constexpr std::uint64_t kLetGoAlignment = 64 << 10;
+#ifdef MAP_POPULATE
+constexpr int kPopulate = MAP_POPULATE;  // the pages had at once, instead of a page fault at a time
+#else
+constexpr int kPopulate = 0;
+#endif
 
 std::uintptr_t page_size() {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -302,31 +306,19 @@ bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
   for (std::uintptr_t free = 0; slot < kSeenRanges; ++slot, free = 0)
     if (seen_ranges[slot].begin.compare_exchange_strong(free, 1)) break;
   if (slot == kSeenRanges) return false;
-  // A page of zeros after the file's last one, so that the bytes right past
-  // its end may be read whatever its size. The file's first byte lies
-  // kReadInAlignment past a multiple of kLargePage: at the start of the
-  // pages a fault reads in together, and off a large page's start, so that
-  // the system maps the file by small pages (see read_in()).
+  // The view's place: zeros until read_in() maps the file's blocks into it
+  // (a mapping of a block each, so that the system, which maps a file's
+  // pages by the groups its cache holds them in, up to 2 MB, maps no more of
+  // the file than the blocks), and a page of zeros after the file's last
+  // one, so that the bytes right past its end may be read whatever its size.
   const std::size_t length = file_pages + page;
-  const std::size_t reserve = length + kLargePage + kReadInAlignment;
-  void* place = ::mmap(nullptr, reserve, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (place != MAP_FAILED) {
-    const auto reserved = reinterpret_cast<std::uintptr_t>(place);
-    const std::uintptr_t start = ((reserved + kLargePage - 1) & ~(kLargePage - 1)) + kReadInAlignment;
-    if (start > reserved) ::munmap(place, start - reserved);
-    if (start + length < reserved + reserve)
-      ::munmap(reinterpret_cast<void*>(start + length), reserved + reserve - start - length);
-    place = reinterpret_cast<void*>(start);
-    if (::mmap(place, file_pages, PROT_READ, MAP_SHARED | MAP_FIXED, static_cast<int>(file), 0) == MAP_FAILED) {
-      ::munmap(place, length);
-      place = MAP_FAILED;
-    }
-  }
+  void* place = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (place == MAP_FAILED) {
     seen_ranges[slot].begin.store(0);
     return false;
   }
   data_ = static_cast<unsigned char*>(place);
+  file_ = file;
   size_ = size;
   mapped_ = length;
   held_from_ = 0;
@@ -341,37 +333,31 @@ bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
 std::uint64_t FileView::roomy_end(std::size_t room) const noexcept { return room <= page_size() ? size_ : 0; }
 
 void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
-#if defined(__linux__)
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22  // Linux 5.14 and later; older ones refuse it: the pages come by faults
-#endif
-  // A page fault maps the pages about it too (see open()): the pages read in
-  // start where such a group does (and let_go_before() lets go whole groups).
+  // The block's pages mapped in place, all at once; a page mapped already
+  // is mapped again, to the same bytes. What cannot be mapped stays zeros:
+  // the view is lost.
   const std::uintptr_t page = page_size();
-  const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
+  const std::uint64_t first = from & ~std::uint64_t{page - 1};
   const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
   const std::uint64_t last = (upto + page - 1) & ~std::uint64_t{page - 1};
-  // EFAULT: a page past the file's end, which another program has shortened.
-  if (last > first && ::madvise(data_ + first, static_cast<std::size_t>(last - first), MADV_POPULATE_READ) != 0 &&
-      errno == EFAULT)
+  if (last > first &&
+      ::mmap(data_ + first, static_cast<std::size_t>(last - first), PROT_READ, MAP_SHARED | MAP_FIXED | kPopulate,
+             static_cast<int>(file_), static_cast<off_t>(first)) == MAP_FAILED)
     seen_ranges[slot_].lost.store(true);
-#else
-  (void)from;
-  (void)size;
-#endif
 }
 
-// Those let go reach back over the large page they are in too, so that no
-// page that a later fault mapped again together with others stays.
-void FileView::let_go_before(std::uint64_t from) noexcept {
-  const std::uint64_t first = from & ~std::uint64_t{kReadInAlignment - 1};
+// The blocks let go become zeros again (their pages leave the process).
+bool FileView::let_go_before(std::uint64_t from) noexcept {
+  const std::uint64_t first = from & ~std::uint64_t{kLetGoAlignment - 1};
   if (first <= held_from_) {  // a look back: what it reads in goes the next time
+    const bool gone = first < held_from_;
     held_from_ = first;
-    return;
+    return gone;
   }
-  const std::uint64_t go_from = std::min<std::uint64_t>(held_from_, first & ~std::uint64_t{kLargePage - 1});
-  ::madvise(data_ + go_from, static_cast<std::size_t>(first - go_from), MADV_DONTNEED);
-  held_from_ = first;
+  if (::mmap(data_ + held_from_, static_cast<std::size_t>(first - held_from_), PROT_READ,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+    held_from_ = first;
+  return false;
 }
 
 ErrorCode FileView::lost() const noexcept {

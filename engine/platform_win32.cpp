@@ -361,15 +361,17 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
   prefetch(::GetCurrentProcess(), 1, &range, 0);
 }
 
-void FileView::let_go_before(std::uint64_t from) noexcept {
+// The whole file stays in view: a page let go is read in again by a fault.
+bool FileView::let_go_before(std::uint64_t from) noexcept {
   const std::uint64_t first = from / system_page() * system_page();
   if (first <= held_from_) {  // a look back: what it reads in goes the next time
     held_from_ = first;
-    return;
+    return false;
   }
   // Pages that are not locked leave the working set by this.
   ::VirtualUnlock(data_ + held_from_, static_cast<SIZE_T>(first - held_from_));
   held_from_ = first;
+  return false;
 }
 
 ErrorCode FileView::lost() const noexcept { return 0; }

@@ -158,6 +158,29 @@ TEST(InputFileTest, NoOtherProgramWritesTheSourceWhileItIsRead) {
   ::CloseHandle(after);
 }
 #else
+// Blocks of a file seen in memory that are let go behind the reading are
+// read in again when reading goes back to them: never zeros for bytes.
+TEST(InputFileTest, ALookFarBackGivesTheFilesBytes) {
+  TempDir dir;
+  constexpr std::size_t kBlock = engine::InputFile::kReadAheadFrom;
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < 64 * kBlock; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  write_file(dir.file("a"), bytes);
+  engine::InputFile input(dir.file("a"), kBlock);
+  std::uint64_t at = 0;
+  while (at < 40 * kBlock) at += input.at(at).size;  // the next block is being read in
+  for (const std::uint64_t back : {std::uint64_t{5}, std::uint64_t{70000}, std::uint64_t{20 * kBlock + 7}}) {
+    const engine::InputFile::Chunk chunk = input.at(back, 4);
+    ASSERT_GE(chunk.size, 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk.data), chunk.size), bytes.substr(back, chunk.size));
+    at = back + chunk.size;
+    while (at < 40 * kBlock) at += input.at(at).size;
+  }
+  // Lines counted from a mark far back.
+  EXPECT_EQ(input.line_of(bytes.find("line 7000\r")), 7001u);
+  EXPECT_EQ(read_to_end(input, 3), bytes.substr(3));
+}
+
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
   TempDir dir;
   for (const bool seen : {false, true}) {
