@@ -412,8 +412,11 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
       known_at = known_tags;  // (end_mark() starts the places again)
       if (!end_mark(id, record, state)) continue;
       // A record whose encoding is settled (see next()) goes on from here,
-      // unless read_all() has a restart to tell first.
-      if (sink_.take == nullptr || utf8_on_trial_ || restarted_ || (encoding_ == Encoding::Undecided && high_value_)) {
+      // unless read_all() has a restart to tell first. UTF-8 on trial stays
+      // settled while every byte checked so far is UTF-8: the buffer's bytes
+      // were checked as it was read in.
+      if (sink_.take == nullptr || (utf8_on_trial_ && !input_.utf8_so_far()) || restarted_ ||
+          (encoding_ == Encoding::Undecided && high_value_)) {
         stop = BufferStop::Record;
         break;
       }
