@@ -88,6 +88,10 @@ bool utf8_to_windows1250(std::string& text) {
   std::size_t in = 0, out = 0;
   bool replaced = false;
   while (in < n) {  // the result is never longer, so it is written in place
+    if (p[in] < 0x80) {  // ASCII stays as it is
+      text[out++] = static_cast<char>(p[in++]);
+      continue;
+    }
     const Utf8Step step = decode_utf8(p + in, n - in);
     unsigned char byte = '?';
     if (step.valid) {
@@ -106,14 +110,19 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
   Utf8Check check{0, true, false};
   std::size_t i = 0;
   while (i < size) {
-    // Plain ASCII is passed over a block, then a word, at a time.
-    if (i + 32 <= size && all_ascii(data + i, 32)) {
-      i += 32;
-      continue;
+    // Plain ASCII is passed over sixteen bytes at a time, to the next byte
+    // of 0x80 or more.
+    if (i + 16 <= size) {
+      const unsigned high = Block16(data + i).high_bytes();
+      if (high == 0) {
+        i += 16;
+        continue;
+      }
+      i += lowest_bit(high);
+    } else {
+      while (i < size && data[i] < 0x80) ++i;
+      if (i >= size) break;
     }
-    while (i + 8 <= size && (load_word(data + i) & 0x8080808080808080ULL) == 0) i += 8;
-    while (i < size && data[i] < 0x80) ++i;
-    if (i >= size) break;
     check.high = true;
     const Utf8Step step = decode_utf8(data + i, size - i);
     if (!step.valid) {
