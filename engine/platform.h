@@ -155,9 +155,8 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
 /// they are looked at, instead of their being copied into a buffer. Another
 /// program that shortens the file while it is seen takes nothing out from
 /// under the reader: what it cut off reads as zeros from then on, and
-/// lost() says so; so does a disk that fails while a page is read in (on
-/// Windows no program may shorten a file while it is seen, and only files on
-/// a fixed disk are seen).
+/// lost() says so; so does a disk that fails while a page is read in. POSIX
+/// only: on Windows nothing is seen (open() is false), the source is read.
 class FileView {
  public:
   FileView() = default;
@@ -165,19 +164,16 @@ class FileView {
   FileView(const FileView&) = delete;
   FileView& operator=(const FileView&) = delete;
 
-  /// Sees the first `size` bytes of `file`, opened for reading (while
-  /// `sharing` lets other programs write it, on Windows not at all: a
-  /// logging program that makes its file shorter would fail). False where
-  /// the system cannot; nothing is seen then.
+  /// Sees the first `size` bytes of `file`, opened for reading with
+  /// `sharing`. False where the system cannot; nothing is seen then.
   bool open(FileHandle file, std::uint64_t size, Sharing sharing) noexcept;
   const unsigned char* data() const { return data_; }
   /// Up to here `room` bytes past any byte of the view may be read too
-  /// (their values mean nothing): the size, or a little less where the
-  /// system gives nothing past the file's last page (Windows).
+  /// (their values mean nothing): the size, where room is at most a page.
   std::uint64_t roomy_end(std::size_t room) const noexcept;
   /// Reads the `size` bytes at `from` in, at once rather than a page fault
-  /// at a time: only bytes read in are sure to be the file's (POSIX: the
-  /// others read as zeros). What cannot be read in is lost. Safe beside
+  /// at a time: only bytes read in are sure to be the file's (the others
+  /// read as zeros). What cannot be read in is lost. Safe beside
   /// let_go_before() of bytes before `from` and beside reading the bytes
   /// read in before.
   void read_in(std::uint64_t from, std::size_t size) noexcept;

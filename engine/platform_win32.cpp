@@ -290,98 +290,15 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
   return got;
 }
 
-namespace {
-
-// Whether `file` lies on a fixed disk of this machine: only there is a page
-// that cannot be read in (a network gone, a stick pulled out) no crash.
-bool on_fixed_disk(HANDLE file) {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size = ::GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (size == 0) return false;
-    if (size < name.size()) {
-      name.resize(size);
-      break;
-    }
-    name.resize(size + 1);
-  }
-  // "\\?\C:\...": a drive's letter (a share's name starts "\\?\UNC\").
-  if (name.starts_with(L"\\\\?\\")) name.erase(0, 4);
-  if (name.size() < 3 || name[1] != L':' || name[2] != L'\\') return false;
-  return ::GetDriveTypeW(name.substr(0, 3).c_str()) == DRIVE_FIXED;
-}
-
-std::size_t system_page() {
-  static const std::size_t page = [] {
-    SYSTEM_INFO info;
-    ::GetSystemInfo(&info);
-    return static_cast<std::size_t>(info.dwPageSize);
-  }();
-  return page;
-}
-
-}  // namespace
-
-bool FileView::open(FileHandle file, std::uint64_t size, Sharing sharing) noexcept {
-  close();
-  if (size == 0 || sharing != Sharing::Readers || !on_fixed_disk(handle_of(file))) return false;
-  HANDLE section = ::CreateFileMappingW(handle_of(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (section == nullptr) return false;
-  // The view keeps the section; a view longer than the file is now (it was
-  // shortened since it was opened) is refused, and then it is read.
-  void* view = ::MapViewOfFile(section, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
-  ::CloseHandle(section);
-  if (view == nullptr) return false;
-  data_ = static_cast<unsigned char*>(view);
-  size_ = size;
-  mapped_ = static_cast<std::size_t>(size);
-  held_from_ = 0;
-  return true;
-}
-
-// The system gives the rest of the file's last page (zeros), and no more.
-std::uint64_t FileView::roomy_end(std::size_t room) const noexcept {
-  const std::uint64_t page = system_page();
-  const std::uint64_t readable = (size_ + page - 1) / page * page;
-  return std::min(size_, readable >= room ? readable - room : 0);
-}
-
-void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
-  const std::uint64_t first = from / system_page() * system_page();
-  using Prefetch = BOOL(WINAPI*)(HANDLE, ULONG_PTR, void*, ULONG);
-  static const auto prefetch = reinterpret_cast<Prefetch>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "PrefetchVirtualMemory")));
-  const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
-  if (prefetch == nullptr || upto <= first) return;
-  struct {
-    void* address;
-    SIZE_T size;
-  } range{data_ + first, static_cast<SIZE_T>(upto - first)};
-  prefetch(::GetCurrentProcess(), 1, &range, 0);
-}
-
-// The whole file stays in view: a page let go is read in again by a fault.
-bool FileView::let_go_before(std::uint64_t from) noexcept {
-  const std::uint64_t first = from / system_page() * system_page();
-  if (first <= held_from_) {  // a look back: what it reads in goes the next time
-    held_from_ = first;
-    return false;
-  }
-  // Pages that are not locked leave the working set by this.
-  ::VirtualUnlock(data_ + held_from_, static_cast<SIZE_T>(first - held_from_));
-  held_from_ = first;
-  return false;
-}
-
+// A source is read through a buffer here, not seen in memory: under Wine a
+// file seen by MapViewOfFile took 0.32 s to convert against 0.17 s read by
+// ReadFile (the 200,000-QSO log), and Windows itself could not be measured.
+bool FileView::open(FileHandle, std::uint64_t, Sharing) noexcept { return false; }
+std::uint64_t FileView::roomy_end(std::size_t) const noexcept { return 0; }
+void FileView::read_in(std::uint64_t, std::size_t) noexcept {}
+bool FileView::let_go_before(std::uint64_t) noexcept { return false; }
 ErrorCode FileView::lost() const noexcept { return 0; }
-
-void FileView::close() noexcept {
-  if (data_ == nullptr) return;
-  ::UnmapViewOfFile(data_);
-  data_ = nullptr;
-  size_ = 0;
-}
+void FileView::close() noexcept {}
 
 ErrorCode create_temporary(const std::string& start, std::string& path, FileHandle& file) {
   for (int attempt = 0;; ++attempt) {
