@@ -165,6 +165,21 @@ class Block16 {
 #endif
   }
 
+  /// The bytes from `low` to `high`, where 0x80 <= low <= high < 0xFF.
+  unsigned between_high(unsigned char low, unsigned char high) const {
+#if defined(__SSE2__)
+    // As signed bytes these are the lowest: from -128 up.
+    const __m128i to = _mm_cmplt_epi8(v_, _mm_set1_epi8(static_cast<char>(high + 1)));
+    if (low == 0x80) return static_cast<unsigned>(_mm_movemask_epi8(to));
+    const __m128i from = _mm_cmpgt_epi8(v_, _mm_set1_epi8(static_cast<char>(low - 1)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(from, to)));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= unsigned{v_[i] >= low && v_[i] <= high} << i;
+    return mask;
+#endif
+  }
+
   /// The bytes of 0x80 and more.
   unsigned high_bytes() const {
 #if defined(__SSE2__)

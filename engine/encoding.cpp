@@ -113,9 +113,19 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
     // Plain ASCII is passed over sixteen bytes at a time, to the next byte
     // of 0x80 or more.
     if (i + 16 <= size) {
-      const unsigned high = Block16(data + i).high_bytes();
+      const Block16 block(data + i);
+      const unsigned high = block.high_bytes();
       if (high == 0) {
         i += 16;
+        continue;
+      }
+      check.high = true;
+      // Mostly letters of two bytes (a lead from 0xC2 to 0xDF, then one
+      // byte from 0x80 to 0xBF), each whole among the sixteen: passed over
+      // at once; a lead in the last place is left to the next sixteen.
+      const unsigned leads = block.between_high(0xC2, 0xDF), follows = block.between_high(0x80, 0xBF);
+      if ((leads | follows) == high && follows == ((leads << 1) & 0xFFFFu)) {
+        i += (leads & 0x8000u) != 0 ? 15 : 16;
         continue;
       }
       i += lowest_bit(high);

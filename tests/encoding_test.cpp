@@ -10,6 +10,56 @@
 
 namespace {
 
+// What the check of UTF-8 must find, one character at a time.
+engine::Utf8Check check_one_by_one(const std::string& text, bool more_follows) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  engine::Utf8Check check{0, true, false};
+  for (std::size_t i = 0; i < text.size();) {
+    if (data[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    check.high = true;
+    const engine::Utf8Step step = engine::decode_utf8(data + i, text.size() - i);
+    if (!step.valid) {
+      check.checked = i;
+      if (!(more_follows && i + step.length == text.size())) check.valid = false;
+      return check;
+    }
+    i += step.length;
+  }
+  check.checked = text.size();
+  return check;
+}
+
+// Texts of ASCII, letters of two, three and four bytes and broken ones
+// (a lone follower, an overlong lead, a surrogate, a lead without its
+// followers), in every order and at every place about the sixteen-byte
+// steps the check takes.
+TEST(EncodingTest, TheUtf8CheckAgreesWithAReadingOfEachCharacter) {
+  const std::string pieces[] = {"a",  "abcdefgh", "\xc5\x82", "\xc3\xb3", "\xe2\x82\xac", "\xf0\x9f\x93\xbb", "\x82",
+                                "\xc0\xaf", "\xed\xa0\x80", "\xc5", "\xe2\x82", " "};
+  unsigned seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const unsigned count = next() % 24;
+    for (unsigned k = 0; k < count; ++k) {
+      // Mostly ASCII and two-byte letters, as a Polish log holds.
+      const unsigned pick = next() % 40;
+      text += pick < 12 ? pieces[1] : pick < 24 ? pieces[0] : pick < 32 ? pieces[2 + pick % 2] : pieces[pick % 12];
+    }
+    for (const bool more_follows : {false, true}) {
+      const engine::Utf8Check want = check_one_by_one(text, more_follows);
+      const engine::Utf8Check got =
+          engine::check_utf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), more_follows);
+      ASSERT_EQ(got.checked, want.checked) << testing::PrintToString(text) << more_follows;
+      ASSERT_EQ(got.valid, want.valid) << testing::PrintToString(text) << more_follows;
+      ASSERT_EQ(got.high, want.high) << testing::PrintToString(text) << more_follows;
+    }
+  }
+}
+
 struct DetectCase {
   const char* name;
   std::string bytes;
