@@ -128,6 +128,36 @@ bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
   return true;
 }
 
+// A short value of a UTF-8 log with letters beyond ASCII, each a whole
+// two-byte letter that Windows-1250 has (Polish ones among them): taken as
+// the general reading takes it (normalized, then made Windows-1250), without
+// its copy. False for anything else, which the general reading does.
+[[gnu::always_inline]] inline bool take_short_utf8(Record& record, std::size_t field, const unsigned char* begin,
+                                                   std::size_t size) {
+  const Block16 bytes(begin);
+  const unsigned wanted = Block16::first(size);
+  const unsigned high = bytes.high_bytes() & wanted;
+  const unsigned leads = bytes.between_high(0xC2, 0xDF) & wanted;
+  const unsigned follows = bytes.between_high(0x80, 0xBF) & wanted;
+  if ((leads | follows) != high || follows != (leads << 1) || (leads << 1 & ~wanted) != 0) return false;
+  unsigned char normalized[16];
+  bytes.normalized(normalized);
+  unsigned char made[16];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (normalized[i] < 0x80) {
+      made[n++] = normalized[i];
+      continue;
+    }
+    const unsigned char byte = windows1250_byte(static_cast<char32_t>((normalized[i] & 0x1F) << 6 | (normalized[i + 1] & 0x3F)));
+    if (byte == 0) return false;  // not in Windows-1250: "?", and a note
+    made[n++] = byte;
+    ++i;
+  }
+  std::memcpy(record.fill(field, n), made, n);
+  return true;
+}
+
 // The rules of a record, the same for the fast and the general reading.
 
 // A digit more of a data length: too big a length for any number stays the
@@ -465,9 +495,13 @@ AdifReader::BufferStop AdifReader::read_in_buffer(Record& __restrict__ record, R
     const auto field = static_cast<std::size_t>(id);
     // Mostly 1 to 16 bytes whose ends are no blanks or control bytes, which
     // trim() would leave as they are: no need to trim them.
-    if (length - 1 < 16 && data[0] > ' ' && data[length - 1] > ' ' &&
-        take_short_value(record, field, data, static_cast<std::size_t>(length)))
-      continue;
+    if (length - 1 < 16 && data[0] > ' ' && data[length - 1] > ' ') {
+      if (take_short_value(record, field, data, static_cast<std::size_t>(length))) continue;
+      if (encoding_ == Encoding::Utf8 && take_short_utf8(record, field, data, static_cast<std::size_t>(length))) {
+        high_value_ = true;
+        continue;
+      }
+    }
     const unsigned char* begin = data;
     const unsigned char* end = data + std::min<std::uint64_t>(length, kMaxValueBytes);
     trim(begin, end);

@@ -139,6 +139,23 @@ TEST(EncodingTest, Utf8LogIsWrittenInWindows1250) {
   EXPECT_EQ(lines[3].substr(46, 33), columns("?", "", ""));
 }
 
+// Short values (up to sixteen bytes) of a UTF-8 log: two-byte letters that
+// Windows-1250 has, one it has not, one of three bytes, up to the sixteenth
+// byte.
+TEST(EncodingTest, ShortUtf8ValuesAreWrittenInWindows1250) {
+  const std::string adif =
+      "<QTH:16>Gda\xC5\x84sk \xC5\x81\xC4\x85kaXY <EOR>\n"
+      "<QTH:4>\xD0\xB6" "ab <EOR>\n"
+      "<QTH:16>abcdefghijklmn\xC3\xB3 <EOR>\n"
+      "<QTH:3>\xE2\x82\xAC <EOR>\n"
+      "<QTH:2>\xC5\x82 <EOR>\n";
+  const std::vector<std::string> lines = test_support::convert_adif(adif);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string qth[] = {"GDA\xF1SK \xA3\xB9KAXY  ", "?AB            ", "ABCDEFGHIJKLMN\xF3",
+                             "\x80              ", "\xB3              "};
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(57, 15), qth[i]) << i;
+}
+
 TEST(EncodingTest, OtherLogsPassUnchanged) {
   const struct {
     const char* name;
