@@ -105,9 +105,10 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   ready_check_ = got.check;
 }
 
-// A block of the view: read in at once (the pages before it let go), and
-// checked as a block read is. The bytes past it are there to be read too:
-// the next block's, or past the file's end the room the view gives.
+// A block of the view: read in at once with the room past it (the pages
+// before it let go), and checked as a block read is. The worker reads in
+// the next block from where this one's pages end, so that it never maps a
+// page again that the block given out, or its room, lies on.
 void InputFile::see(std::uint64_t position, std::size_t wanted) {
   start_ = position;
   data_ = view_.data() + position;
@@ -124,6 +125,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
         (ahead_end - position >= wanted || ahead_end == view_end_)) {
       length_ = static_cast<std::size_t>(ahead_end - position);
       if (looked_back) view_.read_in(position, static_cast<std::size_t>(ahead.from - position));
+      read_in_to_ = std::max(read_in_to_, ahead.read_in_to);
       ready_check_ = ahead.check;
       const auto shift = static_cast<std::size_t>(ahead.from - position);
       ready_check_.from += shift;
@@ -133,7 +135,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
     }
   }
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), view_end_ - position));
-  view_.read_in(position, length_);
+  read_in_to_ = view_.read_in(position, length_ + kBlockRoom);
   check_view(position + length_);
 }
 
@@ -149,8 +151,12 @@ void InputFile::see_ahead() {
   seen_ahead_.from = from;
   seen_ahead_.length = length;
   seen_ahead_.started = true;
-  seen_ahead_.ticket = worker_.start([this, from, length, utf8, cr, ends_file] {
-    view_.read_in(from, length);
+  // (What lies before read_in_to_ was read in with the block given out.)
+  const std::uint64_t start = read_in_to_;
+  const std::uint64_t to = from + length + kBlockRoom;
+  seen_ahead_.read_in_to = start;
+  seen_ahead_.ticket = worker_.start([this, from, length, utf8, cr, ends_file, start, to] {
+    if (to > start) seen_ahead_.read_in_to = view_.read_in(start, static_cast<std::size_t>(to - start));
     seen_ahead_.check = check_block(view_.data() + from, 0, length, utf8, ends_file, cr);
   });
 }

@@ -172,6 +172,7 @@ class InputFile {
   struct SeenAhead {
     std::uint64_t from = 0;
     std::size_t length = 0;
+    std::uint64_t read_in_to = 0;  // the pages it read in end here
     BlockCheck check;  // of the `length` bytes at `from`, from the first
     std::uint64_t ticket = 0;
     bool started = false;
@@ -191,6 +192,7 @@ class InputFile {
   std::unique_ptr<unsigned char[]> buffer_;  // made when first read into
   platform::FileView view_;
   std::uint64_t view_end_ = 0;  // what the view gives, with room past it
+  std::uint64_t read_in_to_ = 0;  // the pages of the block given out, and of the room past it, end here
   const unsigned char* data_;   // the bytes from start_ on: in buffer_ or in the view
   std::size_t capacity_;
   std::uint64_t start_ = 0;

@@ -173,10 +173,10 @@ class FileView {
   std::uint64_t roomy_end(std::size_t room) const noexcept;
   /// Reads the `size` bytes at `from` in, at once rather than a page fault
   /// at a time: only bytes read in are sure to be the file's (the others
-  /// read as zeros). What cannot be read in is lost. Safe beside
-  /// let_go_before() of bytes before `from` and beside reading the bytes
-  /// read in before.
-  void read_in(std::uint64_t from, std::size_t size) noexcept;
+  /// read as zeros). Whole pages are read in; returns where they end. What
+  /// cannot be read in is lost. Safe beside let_go_before() of bytes before
+  /// `from` and beside reading bytes of other pages.
+  std::uint64_t read_in(std::uint64_t from, std::size_t size) noexcept;
   /// Lets the blocks read in before `from` go from the process's memory:
   /// what the process holds stays a few blocks whatever the size of the
   /// file. Called with each block's start, before the block is read in. True

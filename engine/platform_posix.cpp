@@ -332,7 +332,7 @@ bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
 
 std::uint64_t FileView::roomy_end(std::size_t room) const noexcept { return room <= page_size() ? size_ : 0; }
 
-void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
+std::uint64_t FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
   // The block's pages mapped in place, all at once; a page mapped already
   // is mapped again, to the same bytes. What cannot be mapped stays zeros:
   // the view is lost.
@@ -340,10 +340,11 @@ void FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
   const std::uint64_t first = from & ~std::uint64_t{page - 1};
   const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
   const std::uint64_t last = (upto + page - 1) & ~std::uint64_t{page - 1};
-  if (last > first &&
-      ::mmap(data_ + first, static_cast<std::size_t>(last - first), PROT_READ, MAP_SHARED | MAP_FIXED | kPopulate,
+  if (last <= first) return first;
+  if (::mmap(data_ + first, static_cast<std::size_t>(last - first), PROT_READ, MAP_SHARED | MAP_FIXED | kPopulate,
              static_cast<int>(file_), static_cast<off_t>(first)) == MAP_FAILED)
     seen_ranges[slot_].lost.store(true);
+  return last;
 }
 
 // The blocks let go become zeros again (their pages leave the process).
