@@ -136,10 +136,8 @@ bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
                                                    std::size_t size) {
   const Block16 bytes(begin);
   const unsigned wanted = Block16::first(size);
-  const unsigned high = bytes.high_bytes() & wanted;
-  const unsigned leads = bytes.between_high(0xC2, 0xDF) & wanted;
-  const unsigned follows = bytes.between_high(0x80, 0xBF) & wanted;
-  if ((leads | follows) != high || follows != (leads << 1) || (leads << 1 & ~wanted) != 0) return false;
+  const unsigned leads = two_byte_leads(bytes, wanted);
+  if (leads == kNotTwoByteLetters || (leads & ~(wanted >> 1)) != 0) return false;  // (a lead in the last place)
   unsigned char normalized[16];
   bytes.normalized(normalized);
   unsigned char made[16];

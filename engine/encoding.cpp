@@ -120,11 +120,9 @@ Utf8Check check_utf8(const unsigned char* data, std::size_t size, bool more_foll
         continue;
       }
       check.high = true;
-      // Mostly letters of two bytes (a lead from 0xC2 to 0xDF, then one
-      // byte from 0x80 to 0xBF), each whole among the sixteen: passed over
-      // at once; a lead in the last place is left to the next sixteen.
-      const unsigned leads = block.between_high(0xC2, 0xDF), follows = block.between_high(0x80, 0xBF);
-      if ((leads | follows) == high && follows == ((leads << 1) & 0xFFFFu)) {
+      // Mostly letters of two bytes, each whole among the sixteen: passed
+      // over at once; a lead in the last place is left to the next sixteen.
+      if (const unsigned leads = two_byte_leads(block, 0xFFFFu); leads != kNotTwoByteLetters) {
         i += (leads & 0x8000u) != 0 ? 15 : 16;
         continue;
       }

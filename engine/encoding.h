@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/block16.h"
 
 namespace engine {
 
@@ -60,6 +61,20 @@ struct Utf8Check {
   bool valid;           // no malformed sequence among them
   bool high;            // a byte of 128 or more among them
 };
+
+/// No mask of leads: see two_byte_leads().
+inline constexpr unsigned kNotTwoByteLetters = ~0u;
+/// Of the bytes of `block` that `wanted` marks (Block16::first()), when each
+/// one of 0x80 or more belongs to a whole two-byte letter (a lead from 0xC2
+/// to 0xDF, then one byte from 0x80 to 0xBF), or is a lead in the last place
+/// whose second byte would follow them: the mask of the leads. Otherwise
+/// kNotTwoByteLetters.
+inline unsigned two_byte_leads(const Block16& block, unsigned wanted) {
+  const unsigned high = block.high_bytes() & wanted;
+  const unsigned leads = block.between_high(0xC2, 0xDF) & wanted;
+  const unsigned follows = block.between_high(0x80, 0xBF) & wanted;
+  return (leads | follows) == high && follows == ((leads << 1) & wanted) ? leads : kNotTwoByteLetters;
+}
 
 /// True when none of the `n` bytes at `p` is 128 or more.
 bool all_ascii(const unsigned char* p, std::size_t n);

@@ -53,16 +53,12 @@ void InputFile::take(const platform::OpenedSource& opened, const Part& part) {
   }
   identity_ = opened.identity;
   data_ = kNothing;
-  if (part.may_be_seen && size_ - start_ >= kSeenFrom * capacity_ && view_.open(file_.get(), size_, part.sharing))
-    view_end_ = view_.roomy_end(kBlockRoom);
-  else
-    make_buffer();
+  if (!part.may_be_seen || size_ - start_ < kSeenFrom * capacity_ || !view_.open(file_.get(), size_)) make_buffer();
 }
 
 // The kBlockRoom bytes past the end, so that tags and values can be looked
 // at sixteen bytes at a time (read_block() fills them); the rest is read
-// into before it is used. Seen in memory, a file needs it only for what
-// the view cannot give with room past it.
+// into before it is used. A file seen in memory needs none.
 void InputFile::make_buffer() { buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom); }
 
 InputFile::~InputFile() {
@@ -71,8 +67,7 @@ InputFile::~InputFile() {
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
-  if (position < view_end_ && (position + wanted <= view_end_ || view_end_ == size_)) return see(position, wanted);
-  if (!buffer_) make_buffer();
+  if (view_.data() != nullptr) return see(position, wanted);
   ReadAhead got;
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
@@ -122,7 +117,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
     const SeenAhead& ahead = seen_ahead_;
     const std::uint64_t ahead_end = ahead.from + ahead.length;
     if (ahead.from == checked_.position && position <= ahead.from && ahead_end > position &&
-        (ahead_end - position >= wanted || ahead_end == view_end_)) {
+        (ahead_end - position >= wanted || ahead_end == size_)) {
       length_ = static_cast<std::size_t>(ahead_end - position);
       if (looked_back) view_.read_in(position, static_cast<std::size_t>(ahead.from - position));
       read_in_to_ = std::max(read_in_to_, ahead.read_in_to);
@@ -134,7 +129,7 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
       return;
     }
   }
-  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), view_end_ - position));
+  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), size_ - position));
   read_in_to_ = view_.read_in(position, length_ + kBlockRoom);
   check_view(position + length_);
 }
@@ -143,10 +138,10 @@ void InputFile::see(std::uint64_t position, std::size_t wanted) {
 // and checked on the worker, while this one is converted.
 void InputFile::see_ahead() {
   const std::uint64_t from = checked_.position;
-  if (seen_ahead_.started || capacity_ < kReadAheadFrom || from >= end_ || from >= view_end_ ||
+  if (seen_ahead_.started || capacity_ < kReadAheadFrom || from >= end_ ||
       from + kLookBack < start_ + length_)
     return;
-  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, view_end_ - from));
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, size_ - from));
   const bool utf8 = checked_.utf8, cr = checked_.cr, ends_file = from + length >= size_;
   seen_ahead_.from = from;
   seen_ahead_.length = length;

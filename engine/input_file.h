@@ -189,9 +189,8 @@ class InputFile {
   platform::OwnedFile file_;  // owned before anything is allocated
   std::uint64_t size_ = 0;
   FileIdentity identity_;
-  std::unique_ptr<unsigned char[]> buffer_;  // made when first read into
+  std::unique_ptr<unsigned char[]> buffer_;  // none while the file is seen
   platform::FileView view_;
-  std::uint64_t view_end_ = 0;  // what the view gives, with room past it
   std::uint64_t read_in_to_ = 0;  // the pages of the block given out, and of the room past it, end here
   const unsigned char* data_;   // the bytes from start_ on: in buffer_ or in the view
   std::size_t capacity_;

@@ -164,13 +164,11 @@ class FileView {
   FileView(const FileView&) = delete;
   FileView& operator=(const FileView&) = delete;
 
-  /// Sees the first `size` bytes of `file`, opened for reading with
-  /// `sharing`. False where the system cannot; nothing is seen then.
-  bool open(FileHandle file, std::uint64_t size, Sharing sharing) noexcept;
+  /// Sees the first `size` bytes of `file`, opened for reading. False where
+  /// the system cannot; nothing is seen then. A page of zeros follows the
+  /// view's last byte: the bytes right past its end may be read.
+  bool open(FileHandle file, std::uint64_t size) noexcept;
   const unsigned char* data() const { return data_; }
-  /// Up to here `room` bytes past any byte of the view may be read too
-  /// (their values mean nothing): the size, where room is at most a page.
-  std::uint64_t roomy_end(std::size_t room) const noexcept;
   /// Reads the `size` bytes at `from` in, at once rather than a page fault
   /// at a time: only bytes read in are sure to be the file's (the others
   /// read as zeros). Whole pages are read in; returns where they end. What

@@ -297,7 +297,7 @@ bool handle_bus_errors() {
 
 }  // namespace
 
-bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
+bool FileView::open(FileHandle file, std::uint64_t size) noexcept {
   close();
   if (size == 0 || size > std::numeric_limits<std::size_t>::max() / 2 || !handle_bus_errors()) return false;
   const std::uintptr_t page = page_size();
@@ -329,8 +329,6 @@ bool FileView::open(FileHandle file, std::uint64_t size, Sharing) noexcept {
   range.end.store(reinterpret_cast<std::uintptr_t>(place) + file_pages, std::memory_order_release);
   return true;
 }
-
-std::uint64_t FileView::roomy_end(std::size_t room) const noexcept { return room <= page_size() ? size_ : 0; }
 
 std::uint64_t FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
   // The block's pages mapped in place, all at once; a page mapped already
@@ -529,7 +527,7 @@ void prepare_memory(void* data, std::size_t size) noexcept {
 #define MADV_POPULATE_WRITE 23  // Linux 5.14 and later; older ones refuse it, which is no harm
 #endif
   // Whole pages only: the first and the last may hold other data.
-  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = page_size();
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
