@@ -11,11 +11,6 @@
 
 namespace engine {
 
-namespace {
-// What an empty chunk gives: the kBlockRoom bytes that may be read past it.
-alignas(16) constexpr unsigned char kNothing[kBlockRoom]{};
-}  // namespace
-
 bool regular_file_exists(const std::string& path) {
   platform::PathKind kind;
   if (const platform::ErrorCode error = platform::path_kind(path, kind); error != 0)
@@ -52,14 +47,12 @@ void InputFile::take(const platform::OpenedSource& opened, const Part& part) {
     line_marks_ = {{part.from, part.line_ends, false}};
   }
   identity_ = opened.identity;
-  data_ = kNothing;
-  if (!part.may_be_seen || size_ - start_ < kSeenFrom * capacity_ || !view_.open(file_.get(), size_)) make_buffer();
+  // The kBlockRoom bytes past the end, so that tags and values can be looked
+  // at sixteen bytes at a time (read_block() fills them); the rest is read
+  // into before it is used.
+  buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom);
+  std::memset(buffer_.get(), 0, kBlockRoom);  // what an empty chunk at the start lets be read
 }
-
-// The kBlockRoom bytes past the end, so that tags and values can be looked
-// at sixteen bytes at a time (read_block() fills them); the rest is read
-// into before it is used. A file seen in memory needs none.
-void InputFile::make_buffer() { buffer_ = new_buffer<unsigned char>(capacity_ + kBlockRoom); }
 
 InputFile::~InputFile() {
   worker_.wait();  // before the blocks it reads into go, and the file
@@ -67,7 +60,6 @@ InputFile::~InputFile() {
 
 void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
-  if (view_.data() != nullptr) return see(position, wanted);
   ReadAhead got;
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
@@ -96,77 +88,7 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
     throw_io_error(FileStep::Shortened, path_);
   start_ = got.position;
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(got.bytes), size_ - start_));
-  data_ = buffer_.get();
   ready_check_ = got.check;
-}
-
-// A block of the view: read in at once with the room past it (the pages
-// before it let go), and checked as a block read is. The worker reads in
-// the next block from where this one's pages end, so that it never maps a
-// page again that the block given out, or its room, lies on.
-void InputFile::see(std::uint64_t position, std::size_t wanted) {
-  start_ = position;
-  data_ = view_.data() + position;
-  ready_check_ = BlockCheck{};
-  const bool looked_back = view_.let_go_before(position);
-  if (seen_ahead_.started) {
-    worker_.wait_for(seen_ahead_.ticket);
-    seen_ahead_.started = false;
-    // The block read ahead from where checking stood: this one ends where
-    // it does, and its check is taken over (check_buffer()).
-    const SeenAhead& ahead = seen_ahead_;
-    const std::uint64_t ahead_end = ahead.from + ahead.length;
-    if (ahead.from == checked_.position && position <= ahead.from && ahead_end > position &&
-        (ahead_end - position >= wanted || ahead_end == size_)) {
-      length_ = static_cast<std::size_t>(ahead_end - position);
-      if (looked_back) view_.read_in(position, static_cast<std::size_t>(ahead.from - position));
-      read_in_to_ = std::max(read_in_to_, ahead.read_in_to);
-      ready_check_ = ahead.check;
-      const auto shift = static_cast<std::size_t>(ahead.from - position);
-      ready_check_.from += shift;
-      if (ready_check_.ctrl_z != kNone) ready_check_.ctrl_z += shift;
-      check_view(ahead_end);
-      return;
-    }
-  }
-  length_ = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(capacity_, wanted), size_ - position));
-  read_in_to_ = view_.read_in(position, length_ + kBlockRoom);
-  check_view(position + length_);
-}
-
-// Once a block of the view is checked to its end, the next one is read in
-// and checked on the worker, while this one is converted.
-void InputFile::see_ahead() {
-  const std::uint64_t from = checked_.position;
-  if (seen_ahead_.started || capacity_ < kReadAheadFrom || from >= end_ ||
-      from + kLookBack < start_ + length_)
-    return;
-  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, size_ - from));
-  const bool utf8 = checked_.utf8, cr = checked_.cr, ends_file = from + length >= size_;
-  seen_ahead_.from = from;
-  seen_ahead_.length = length;
-  seen_ahead_.started = true;
-  // (What lies before read_in_to_ was read in with the block given out.)
-  const std::uint64_t start = read_in_to_;
-  const std::uint64_t to = from + length + kBlockRoom;
-  seen_ahead_.read_in_to = start;
-  seen_ahead_.ticket = worker_.start([this, from, length, utf8, cr, ends_file, start, to] {
-    if (to > start) seen_ahead_.read_in_to = view_.read_in(start, static_cast<std::size_t>(to - start));
-    seen_ahead_.check = check_block(view_.data() + from, 0, length, utf8, ends_file, cr);
-  });
-}
-
-// A file shortened while it is seen reads as zeros where it was cut: the
-// block is refused once the file is shorter than it (a look at the file's
-// size, which costs next to nothing beside the block), or once a page of the
-// view was lost (cut off while it was read; or its disk failed).
-void InputFile::check_view(std::uint64_t through) const {
-  platform::FileState now;
-  if (const platform::ErrorCode error = platform::state_of(file_.get(), now); error != 0)
-    throw_io_error(FileStep::Check, path_, error);
-  if (now.size < std::min(through, end_)) throw_io_error(FileStep::Shortened, path_);
-  if (const platform::ErrorCode lost = view_.lost(); lost != 0)
-    throw_io_error(now.size < end_ ? FileStep::Shortened : FileStep::Read, path_, lost);
 }
 
 // Reads the next blocks beside the conversion, when the buffer is large
@@ -174,7 +96,6 @@ void InputFile::check_view(std::uint64_t through) const {
 // starts a little before the one before it ends, so that a look back over a
 // few bytes finds them there too.
 void InputFile::read_ahead() {
-  if (view_.data() != nullptr) return see_ahead();
   if (capacity_ < kReadAheadFrom) return;
   const std::size_t step = capacity_ - std::min(capacity_ / 4, kLookBack);  // from one block to the next
   std::uint64_t at = start_ + length_ - std::min({length_, capacity_ / 4, kLookBack});
@@ -266,7 +187,7 @@ void InputFile::check_buffer() {
   // state over the same bytes, so it is the one this would make.
   const BlockCheck check = ready.done && ready.from == i
                                ? ready
-                               : check_block(data_, i, length_, checked_.utf8, start_ + length_ >= size_,
+                               : check_block(buffer_.get(), i, length_, checked_.utf8, start_ + length_ >= size_,
                                              checked_.cr);
   if (checked_.utf8 && check.utf8.high) high_byte_ = true;
   checked_.advance(check, start_, length_);
@@ -296,22 +217,19 @@ void InputFile::check_through(std::uint64_t position) {
 
 InputFile::Chunk InputFile::load(std::uint64_t position, std::size_t wanted) {
   if (position > checked_.position) check_through(position);
-  if (position >= end_) {
-    if (view_.data() != nullptr) check_view(end_);
-    return {kNothing, 0};
-  }
+  if (position >= end_) return {buffer_.get(), 0};
   if (position >= start_ && position - start_ < length_ && length_ - (position - start_) >= wanted) {
     // Checking on read it in already.
     const std::size_t offset = static_cast<std::size_t>(position - start_);
     length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
-    return {data_ + offset, length_ - offset};
+    return {buffer_.get() + offset, length_ - offset};
   }
   read_raw(position, wanted);
   check_buffer();
   read_ahead();
   length_ = static_cast<std::size_t>(std::min<std::uint64_t>(length_, end_ - start_));
   const std::size_t offset = static_cast<std::size_t>(position - start_);
-  return {data_ + offset, length_ - offset};
+  return {buffer_.get() + offset, length_ - offset};
 }
 
 platform::FileState InputFile::state() const {
@@ -324,8 +242,6 @@ platform::FileState InputFile::state() const {
 void InputFile::close() {
   if (!file_) return;
   worker_.wait();
-  if (view_.data() != nullptr) check_view(end_);
-  view_.close();
   if (const platform::ErrorCode error = file_.close(); error != 0)
     throw_io_error(FileStep::Close, path_, error);
 }

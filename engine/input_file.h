@@ -23,9 +23,7 @@ namespace engine {
 /// look into a folder, a name that is too long) throws IoError.
 bool regular_file_exists(const std::string& path);
 
-/// A regular file opened for reading, read at any position: seen in memory
-/// (platform::FileView) where the system can and the part to read is large
-/// enough for that to pay, through a buffer otherwise.
+/// A regular file opened for reading, read through a buffer at any position.
 /// Its content ends at the first Ctrl-Z (byte 26), or at its end: no byte
 /// after that is ever given out. Every byte given out has also been checked
 /// for the encoding: whether all of the content is valid UTF-8 and holds a
@@ -42,9 +40,6 @@ class InputFile {
   /// A block read ahead starts this far before the one before ends, so that
   /// a look back over a few bytes finds them there too.
   static constexpr std::size_t kLookBack = 4096;
-  /// A part to read of at least this many buffers is seen in memory, where
-  /// the system can: a block at a time read in and checked, no copy made.
-  static constexpr std::size_t kSeenFrom = 4;
 
   /// A run of bytes held in the buffer; `size` is 0 only at the end.
   struct Chunk {
@@ -62,7 +57,6 @@ class InputFile {
     bool utf8 = true;             // no malformed UTF-8 before `from`
     bool high_byte = false;       // and a byte of 128 or more
     platform::Sharing sharing = platform::Sharing::Readers;
-    bool may_be_seen = true;  // false: read through the buffer even where it could be seen
   };
 
   /// Opens `path`; a file that is not a regular one is refused.
@@ -92,7 +86,7 @@ class InputFile {
   Chunk at(std::uint64_t position, std::size_t wanted = 1) {
     if (position >= start_ && position - start_ < length_) {
       const std::size_t offset = static_cast<std::size_t>(position - start_);
-      if (length_ - offset >= wanted) return {data_ + offset, length_ - offset};
+      if (length_ - offset >= wanted) return {buffer_.get() + offset, length_ - offset};
     }
     return load(position, wanted);
   }
@@ -140,14 +134,6 @@ class InputFile {
   void check_buffer();
 
   void read_ahead();
-  /// Takes the block at `position` from the view.
-  void see(std::uint64_t position, std::size_t wanted);
-  /// Has the worker read in and check the block of the view that follows.
-  void see_ahead();
-  /// Throws when the file seen is now shorter than `through` (or its
-  /// content's end), or part of the view was lost.
-  void check_view(std::uint64_t through) const;
-  void make_buffer();
 
   // A block read beside the conversion: where it starts, what reading gave,
   // the error it left, its check, and the worker's number for the job.
@@ -168,16 +154,6 @@ class InputFile {
     bool ended = false;  // a Ctrl-Z ended the content
     bool known = false;  // false: the caller checks what follows
   };
-  // A block of the view read in and checked beside the conversion.
-  struct SeenAhead {
-    std::uint64_t from = 0;
-    std::size_t length = 0;
-    std::uint64_t read_in_to = 0;  // the pages it read in end here
-    BlockCheck check;  // of the `length` bytes at `from`, from the first
-    std::uint64_t ticket = 0;
-    bool started = false;
-  };
-  SeenAhead seen_ahead_;
   // The line ends before a position that checking reached.
   struct LineMark {
     std::uint64_t position;
@@ -189,10 +165,7 @@ class InputFile {
   platform::OwnedFile file_;  // owned before anything is allocated
   std::uint64_t size_ = 0;
   FileIdentity identity_;
-  std::unique_ptr<unsigned char[]> buffer_;  // none while the file is seen
-  platform::FileView view_;
-  std::uint64_t read_in_to_ = 0;  // the pages of the block given out, and of the room past it, end here
-  const unsigned char* data_;   // the bytes from start_ on: in buffer_ or in the view
+  std::unique_ptr<unsigned char[]> buffer_;
   std::size_t capacity_;
   std::uint64_t start_ = 0;
   std::size_t length_ = 0;

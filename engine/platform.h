@@ -151,50 +151,6 @@ ErrorCode open_bytes(const std::string& bytes, OpenedSource& out);
 std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std::uint64_t position,
                      ErrorCode& error);
 
-/// A file's bytes seen in memory: the system reads them from its cache as
-/// they are looked at, instead of their being copied into a buffer. Another
-/// program that shortens the file while it is seen takes nothing out from
-/// under the reader: what it cut off reads as zeros from then on, and
-/// lost() says so; so does a disk that fails while a page is read in. POSIX
-/// only: on Windows nothing is seen (open() is false), the source is read.
-class FileView {
- public:
-  FileView() = default;
-  ~FileView() { close(); }
-  FileView(const FileView&) = delete;
-  FileView& operator=(const FileView&) = delete;
-
-  /// Sees the first `size` bytes of `file`, opened for reading. False where
-  /// the system cannot; nothing is seen then. A page of zeros follows the
-  /// view's last byte: the bytes right past its end may be read.
-  bool open(FileHandle file, std::uint64_t size) noexcept;
-  const unsigned char* data() const { return data_; }
-  /// Reads the `size` bytes at `from` in, at once rather than a page fault
-  /// at a time: only bytes read in are sure to be the file's (the others
-  /// read as zeros). Whole pages are read in; returns where they end. What
-  /// cannot be read in is lost. Safe beside let_go_before() of bytes before
-  /// `from` and beside reading bytes of other pages.
-  std::uint64_t read_in(std::uint64_t from, std::size_t size) noexcept;
-  /// Lets the blocks read in before `from` go from the process's memory:
-  /// what the process holds stays a few blocks whatever the size of the
-  /// file. Called with each block's start, before the block is read in. True
-  /// when `from` lies before what is held: bytes from it on may have been
-  /// let go, to be read in again.
-  bool let_go_before(std::uint64_t from) noexcept;
-  /// Once part of the file could not be had (see above): the error that
-  /// says so; 0 until then.
-  ErrorCode lost() const noexcept;
-  void close() noexcept;
-
- private:
-  unsigned char* data_ = nullptr;
-  std::uint64_t size_ = 0;
-  std::size_t mapped_ = 0;      // the bytes the system gave addresses for
-  std::uint64_t held_from_ = 0;  // the pages read in start here
-  FileHandle file_ = kNoFile;
-  int slot_ = -1;               // POSIX: where the view's place is kept for the SIGBUS handler
-};
-
 /// A temporary file's name: the output's folder, kTemporaryStart, then
 /// kTemporarySuffix characters of kTemporaryLetters (".torvane-" and six).
 inline constexpr std::string_view kTemporaryStart = ".torvane-";

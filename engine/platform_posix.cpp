@@ -21,8 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -233,149 +231,6 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
 
 namespace {
 
-// The views open now, each its place in memory, for the SIGBUS handler: a
-// page of a view that the file no longer has (another program shortened it)
-// or that its disk could not give raises SIGBUS where it is read. The
-// handler puts a page of zeros in its place, marks the view lost, and the
-// read goes on; the reader asks lost() before it trusts what it read.
-struct SeenRange {
-  std::atomic<std::uintptr_t> begin{0};
-  std::atomic<std::uintptr_t> end{0};  // 0 while the slot is being taken or given back
-  std::atomic<bool> lost{false};
-};
-constexpr int kSeenRanges = 16;
-SeenRange seen_ranges[kSeenRanges];
-struct sigaction bus_before;  // the handler that was there before ours
-
-// The blocks let go start at a multiple of this: a look a few bytes back
-// seldom reaches into what was let go.
-constexpr std::uint64_t kLetGoAlignment = 64 << 10;
-#ifdef MAP_POPULATE
-constexpr int kPopulate = MAP_POPULATE;  // the pages had at once, instead of a page fault at a time
-#else
-constexpr int kPopulate = 0;
-#endif
-
-std::uintptr_t page_size() {
-  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  return page;
-}
-
-void on_bus_error(int signal, siginfo_t* info, void* context) {
-  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  for (SeenRange& range : seen_ranges) {
-    if (at < range.begin.load(std::memory_order_acquire) || at >= range.end.load(std::memory_order_acquire))
-      continue;
-    const int saved = errno;
-    void* page = reinterpret_cast<void*>(at & ~(page_size() - 1));
-    const bool replaced = ::mmap(page, page_size(), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
-    range.lost.store(true, std::memory_order_release);
-    errno = saved;
-    if (replaced) return;  // the read is made again, of zeros
-    break;
-  }
-  // Not a view's (or no page could take its place): what was there before.
-  if ((bus_before.sa_flags & SA_SIGINFO) != 0 && bus_before.sa_sigaction != nullptr) {
-    bus_before.sa_sigaction(signal, info, context);
-  } else if (bus_before.sa_handler != SIG_DFL && bus_before.sa_handler != SIG_IGN) {
-    bus_before.sa_handler(signal);
-  } else {
-    ::signal(SIGBUS, SIG_DFL);  // the read is made again and ends the process as it would have
-  }
-}
-
-bool handle_bus_errors() {
-  static const bool installed = [] {
-    struct sigaction action {};
-    action.sa_sigaction = on_bus_error;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    return ::sigaction(SIGBUS, &action, &bus_before) == 0;
-  }();
-  return installed;
-}
-
-}  // namespace
-
-bool FileView::open(FileHandle file, std::uint64_t size) noexcept {
-  close();
-  if (size == 0 || size > std::numeric_limits<std::size_t>::max() / 2 || !handle_bus_errors()) return false;
-  const std::uintptr_t page = page_size();
-  const auto file_pages = static_cast<std::size_t>((size + page - 1) & ~std::uint64_t{page - 1});
-  int slot = 0;
-  for (std::uintptr_t free = 0; slot < kSeenRanges; ++slot, free = 0)
-    if (seen_ranges[slot].begin.compare_exchange_strong(free, 1)) break;
-  if (slot == kSeenRanges) return false;
-  // The view's place: zeros until read_in() maps the file's blocks into it
-  // (a mapping of a block each, so that the system, which maps a file's
-  // pages by the groups its cache holds them in, up to 2 MB, maps no more of
-  // the file than the blocks), and a page of zeros after the file's last
-  // one, so that the bytes right past its end may be read whatever its size.
-  const std::size_t length = file_pages + page;
-  void* place = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (place == MAP_FAILED) {
-    seen_ranges[slot].begin.store(0);
-    return false;
-  }
-  data_ = static_cast<unsigned char*>(place);
-  file_ = file;
-  size_ = size;
-  mapped_ = length;
-  held_from_ = 0;
-  slot_ = slot;
-  SeenRange& range = seen_ranges[slot];
-  range.lost.store(false);
-  range.begin.store(reinterpret_cast<std::uintptr_t>(place));
-  range.end.store(reinterpret_cast<std::uintptr_t>(place) + file_pages, std::memory_order_release);
-  return true;
-}
-
-std::uint64_t FileView::read_in(std::uint64_t from, std::size_t size) noexcept {
-  // The block's pages mapped in place, all at once; a page mapped already
-  // is mapped again, to the same bytes. What cannot be mapped stays zeros:
-  // the view is lost.
-  const std::uintptr_t page = page_size();
-  const std::uint64_t first = from & ~std::uint64_t{page - 1};
-  const std::uint64_t upto = std::min<std::uint64_t>(from + size, size_);
-  const std::uint64_t last = (upto + page - 1) & ~std::uint64_t{page - 1};
-  if (last <= first) return first;
-  if (::mmap(data_ + first, static_cast<std::size_t>(last - first), PROT_READ, MAP_SHARED | MAP_FIXED | kPopulate,
-             static_cast<int>(file_), static_cast<off_t>(first)) == MAP_FAILED)
-    seen_ranges[slot_].lost.store(true);
-  return last;
-}
-
-// The blocks let go become zeros again (their pages leave the process).
-bool FileView::let_go_before(std::uint64_t from) noexcept {
-  const std::uint64_t first = from & ~std::uint64_t{kLetGoAlignment - 1};
-  if (first <= held_from_) {  // a look back: what it reads in goes the next time
-    const bool gone = first < held_from_;
-    held_from_ = first;
-    return gone;
-  }
-  if (::mmap(data_ + held_from_, static_cast<std::size_t>(first - held_from_), PROT_READ,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
-    held_from_ = first;
-  return false;
-}
-
-ErrorCode FileView::lost() const noexcept {
-  return slot_ >= 0 && seen_ranges[slot_].lost.load(std::memory_order_acquire) ? EIO : 0;
-}
-
-void FileView::close() noexcept {
-  if (data_ == nullptr) return;
-  ::munmap(data_, mapped_);
-  SeenRange& range = seen_ranges[slot_];
-  range.end.store(0, std::memory_order_release);
-  range.begin.store(0, std::memory_order_release);
-  data_ = nullptr;
-  size_ = 0;
-  slot_ = -1;
-}
-
-namespace {
-
 // The folder `start` holds (up to its last "/"), and the file names' start.
 std::string folder_of_start(const std::string& start) {
   const std::size_t slash = start.rfind('/');
@@ -527,7 +382,7 @@ void prepare_memory(void* data, std::size_t size) noexcept {
 #define MADV_POPULATE_WRITE 23  // Linux 5.14 and later; older ones refuse it, which is no harm
 #endif
   // Whole pages only: the first and the last may hold other data.
-  const std::uintptr_t page = page_size();
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);

@@ -290,15 +290,6 @@ std::int64_t read_at(FileHandle file, unsigned char* into, std::size_t size, std
   return got;
 }
 
-// A source is read through a buffer here, not seen in memory: under Wine a
-// file seen by MapViewOfFile took 0.32 s to convert against 0.17 s read by
-// ReadFile (the 200,000-QSO log), and Windows itself could not be measured.
-bool FileView::open(FileHandle, std::uint64_t) noexcept { return false; }
-std::uint64_t FileView::read_in(std::uint64_t from, std::size_t size) noexcept { return from + size; }
-bool FileView::let_go_before(std::uint64_t) noexcept { return false; }
-ErrorCode FileView::lost() const noexcept { return 0; }
-void FileView::close() noexcept {}
-
 ErrorCode create_temporary(const std::string& start, std::string& path, FileHandle& file) {
   for (int attempt = 0;; ++attempt) {
     const std::string name = start + random_suffix();

@@ -77,21 +77,16 @@ std::string read_to_end(engine::InputFile& input, std::uint64_t at = 0) {
   }
 }
 
-TEST(InputFileTest, BlocksReadAheadOrSeenGiveTheFileAsItIs) {
-  // Many blocks of a buffer that reads ahead (or of a file seen in memory),
-  // two-byte characters across their edges, a look back after each edge,
-  // and a Ctrl-Z far in.
-  for (const bool seen : {false, true}) {
-  SCOPED_TRACE(seen ? "seen" : "read");
+TEST(InputFileTest, BlocksReadAheadGiveTheFileAsItIs) {
+  // Many blocks of a buffer that reads ahead, two-byte characters across
+  // their edges, a look back after each edge, and a Ctrl-Z far in.
   TempDir dir;
   std::string bytes;
   for (int i = 0; bytes.size() < 60000; ++i) bytes += i % 7 == 0 ? "\xc5\x82" : std::string(1, static_cast<char>('a' + i % 26));
   std::size_t ctrl_z = 50001;
   while (bytes[ctrl_z] == '\x82') ++ctrl_z;  // not inside a character
   write_file(dir.file("a"), bytes.substr(0, ctrl_z) + "\x1a" + bytes.substr(ctrl_z));
-  engine::InputFile::Part whole;
-  whole.may_be_seen = seen;
-  engine::InputFile input(dir.file("a"), whole, engine::InputFile::kReadAheadFrom);
+  engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
   std::string read;
   for (std::uint64_t at = 0;;) {
     const engine::InputFile::Chunk chunk = input.at(at);
@@ -108,33 +103,51 @@ TEST(InputFileTest, BlocksReadAheadOrSeenGiveTheFileAsItIs) {
   EXPECT_EQ(input.end(), ctrl_z);
   input.check_all();
   EXPECT_TRUE(input.is_utf8());
-  }
 }
 
 // A file's last bytes, and the room past them, whether its end falls on a
-// page's end, just before it or just after it, seen or read; and from a
-// place where an earlier reading stopped.
+// page's end, just before it or just after it, through every kind of
+// buffer; and from a place where an earlier reading stopped.
 TEST(InputFileTest, EverySizeOfFileGivesItsBytesToTheEnd) {
   TempDir dir;
   for (const std::size_t size : {std::size_t{8192}, std::size_t{8192 - 5}, std::size_t{8192 + 5}, std::size_t{65536}}) {
-    for (const bool seen : {false, true}) {
-      SCOPED_TRACE(std::to_string(size) + (seen ? " seen" : " read"));
-      std::string bytes(size, 'x');
-      for (std::size_t i = 0; i < size; i += 97) bytes[i] = static_cast<char>('a' + i % 26);
-      write_file(dir.file("a"), bytes);
-      engine::InputFile::Part whole;
-      whole.may_be_seen = seen;
-      for (const std::size_t buffer : {std::size_t{16}, std::size_t{1000}, engine::InputFile::kReadAheadFrom}) {
-        engine::InputFile input(dir.file("a"), whole, buffer);
-        EXPECT_EQ(read_to_end(input), bytes);
-        EXPECT_EQ(input.at(size - 3, 4).size, 3u);
-      }
-      engine::InputFile::Part rest = whole;
-      rest.from = 1000;
-      engine::InputFile input(dir.file("a"), rest, 16);
-      EXPECT_EQ(read_to_end(input, 1000), bytes.substr(1000));
+    SCOPED_TRACE(size);
+    std::string bytes(size, 'x');
+    for (std::size_t i = 0; i < size; i += 97) bytes[i] = static_cast<char>('a' + i % 26);
+    write_file(dir.file("a"), bytes);
+    for (const std::size_t buffer : {std::size_t{16}, std::size_t{1000}, engine::InputFile::kReadAheadFrom}) {
+      engine::InputFile input(dir.file("a"), buffer);
+      EXPECT_EQ(read_to_end(input), bytes);
+      EXPECT_EQ(input.at(size - 3, 4).size, 3u);
     }
+    engine::InputFile::Part rest;
+    rest.from = 1000;
+    engine::InputFile input(dir.file("a"), rest, 16);
+    EXPECT_EQ(read_to_end(input, 1000), bytes.substr(1000));
   }
+}
+
+// A look back far behind the blocks read ahead (they are dropped, and read
+// again from there) gives the file's bytes, and so do the blocks after it.
+TEST(InputFileTest, ALookFarBackGivesTheFilesBytes) {
+  TempDir dir;
+  constexpr std::size_t kBlock = engine::InputFile::kReadAheadFrom;
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < 64 * kBlock; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  write_file(dir.file("a"), bytes);
+  engine::InputFile input(dir.file("a"), kBlock);
+  std::uint64_t at = 0;
+  while (at < 40 * kBlock) at += input.at(at).size;  // the next blocks are being read ahead
+  for (const std::uint64_t back : {std::uint64_t{5}, std::uint64_t{70000}, std::uint64_t{20 * kBlock + 7}}) {
+    const engine::InputFile::Chunk chunk = input.at(back, 4);
+    ASSERT_GE(chunk.size, 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk.data), chunk.size), bytes.substr(back, chunk.size));
+    at = back + chunk.size;
+    while (at < 40 * kBlock) at += input.at(at).size;
+  }
+  // Lines counted from a mark far back.
+  EXPECT_EQ(input.line_of(bytes.find("line 7000\r")), 7001u);
+  EXPECT_EQ(read_to_end(input, 3), bytes.substr(3));
 }
 
 #ifdef _WIN32
@@ -158,69 +171,26 @@ TEST(InputFileTest, NoOtherProgramWritesTheSourceWhileItIsRead) {
   ::CloseHandle(after);
 }
 #else
-// Blocks of a file seen in memory that are let go behind the reading are
-// read in again when reading goes back to them: never zeros for bytes.
-TEST(InputFileTest, ALookFarBackGivesTheFilesBytes) {
-  TempDir dir;
-  constexpr std::size_t kBlock = engine::InputFile::kReadAheadFrom;
-  std::string bytes;
-  for (std::size_t i = 0; bytes.size() < 64 * kBlock; ++i) bytes += "line " + std::to_string(i) + "\r\n";
-  write_file(dir.file("a"), bytes);
-  engine::InputFile input(dir.file("a"), kBlock);
-  std::uint64_t at = 0;
-  while (at < 40 * kBlock) at += input.at(at).size;  // the next block is being read in
-  for (const std::uint64_t back : {std::uint64_t{5}, std::uint64_t{70000}, std::uint64_t{20 * kBlock + 7}}) {
-    const engine::InputFile::Chunk chunk = input.at(back, 4);
-    ASSERT_GE(chunk.size, 4u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk.data), chunk.size), bytes.substr(back, chunk.size));
-    at = back + chunk.size;
-    while (at < 40 * kBlock) at += input.at(at).size;
-  }
-  // Lines counted from a mark far back.
-  EXPECT_EQ(input.line_of(bytes.find("line 7000\r")), 7001u);
-  EXPECT_EQ(read_to_end(input, 3), bytes.substr(3));
-}
-
+// Another program shortens the source after its first block was read:
+// reading on, in order or from its last block, is refused once it comes to
+// what was cut off, whether blocks are read ahead or not (those read ahead
+// before the cut hold the bytes the file had).
 TEST(InputFileTest, FileShortenedWhileReadIsAnError) {
   TempDir dir;
-  for (const bool seen : {false, true}) {
-    SCOPED_TRACE(seen ? "seen" : "read");
-    write_file(dir.file("a"), std::string(100, 'x'));
-    engine::InputFile::Part whole;
-    whole.may_be_seen = seen;
-    engine::InputFile input(dir.file("a"), whole, 16);
-    input.at(0);
-    ASSERT_EQ(::truncate(dir.file("a").c_str(), 20), 0);
-    try {
-      input.at(50);
-      ADD_FAILURE() << "no error";
-    } catch (const engine::IoError& e) {
-      EXPECT_EQ(front::failure_text(e), "Plik \"" + dir.file("a") +
-                                           "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
-    }
-  }
-}
-
-// The pages another program cuts off a file seen in memory, while a block
-// of it is being read, read as zeros instead of ending the process, and the
-// next block, or the end, is refused.
-TEST(InputFileTest, FileShortenedUnderABlockSeenIsAnErrorNotACrash) {
-  TempDir dir;
-  constexpr std::size_t kBlock = 16 * 1024;
-  for (const bool last_block : {false, true}) {
-    SCOPED_TRACE(last_block ? "its last block" : "its first block");
-    write_file(dir.file("a"), std::string(engine::InputFile::kSeenFrom * kBlock, 'x'));
-    engine::InputFile input(dir.file("a"), kBlock);
-    const std::uint64_t at = last_block ? (engine::InputFile::kSeenFrom - 1) * kBlock : 0;
-    const engine::InputFile::Chunk chunk = input.at(at);
-    ASSERT_EQ(chunk.size, kBlock);
-    ASSERT_EQ(::truncate(dir.file("a").c_str(), 100), 0);
-    EXPECT_EQ(chunk.data[chunk.size - 1], 0);  // its page is gone
-    try {
-      input.at(at + kBlock);
-      ADD_FAILURE() << "no error";
-    } catch (const engine::IoError& e) {
-      EXPECT_EQ(e.failure().step, engine::FileStep::Shortened);
+  for (const std::size_t buffer : {std::size_t{16}, engine::InputFile::kReadAheadFrom, std::size_t{16 * 1024}}) {
+    for (const bool from_last_block : {false, true}) {
+      SCOPED_TRACE(std::to_string(buffer) + (from_last_block ? ", from its last block" : ", in order"));
+      write_file(dir.file("a"), std::string(8 * buffer, 'x'));
+      engine::InputFile input(dir.file("a"), buffer);
+      ASSERT_EQ(input.at(0).size, buffer);
+      ASSERT_EQ(::truncate(dir.file("a").c_str(), 20), 0);
+      try {
+        read_to_end(input, from_last_block ? 7 * buffer : buffer);
+        ADD_FAILURE() << "no error";
+      } catch (const engine::IoError& e) {
+        EXPECT_EQ(front::failure_text(e), "Plik \"" + dir.file("a") +
+                                             "\" zmienił się podczas odczytu: inny program go skrócił. Konwersję przerwano.");
+      }
     }
   }
 }
