@@ -62,7 +62,12 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
   ReadAhead got;
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
-  if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
+  if (ReadAhead& next = ahead_[next_ahead_]; next.started && worker_.take_back(next.ticket)) {
+    // The worker has not begun the next block yet (it has not had a
+    // processor since, or its thread is still starting): it is read here,
+    // sooner than the worker would, and those after it are taken back too.
+    for (ReadAhead& ahead : ahead_) ahead.started = false;
+  } else if (next.started) {
     worker_.wait_for(next.ticket);
     next.started = false;
     const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0));

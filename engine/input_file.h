@@ -60,11 +60,11 @@ class InputFile {
   };
 
   /// Opens `path`; a file that is not a regular one is refused.
-  explicit InputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
-  InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 256 * 1024);
+  explicit InputFile(const std::string& path, std::size_t buffer_size = 192 * 1024);
+  InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 192 * 1024);
   /// Reads a file opened already (`opened`, which this now owns), named
   /// `name` in failures.
-  InputFile(const std::string& name, platform::OpenedSource opened, std::size_t buffer_size = 256 * 1024);
+  InputFile(const std::string& name, platform::OpenedSource opened, std::size_t buffer_size = 192 * 1024);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

@@ -53,6 +53,15 @@ void Worker::wait_for(std::uint64_t ticket) {
   changed_.wait(lock, [this, ticket] { return done_ >= ticket; });
 }
 
+bool Worker::take_back(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  // The queue holds the jobs after those begun: numbers started_ - size + 1 on.
+  if (ticket == 0 || ticket > started_ || started_ - ticket >= queue_.size()) return false;
+  queue_.erase(queue_.end() - static_cast<std::ptrdiff_t>(started_ - ticket + 1), queue_.end());
+  started_ = ticket - 1;
+  return true;
+}
+
 void Worker::wait() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return done_ == started_; });

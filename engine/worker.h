@@ -30,6 +30,11 @@ class Worker {
   /// Returns once job number `ticket` (and every one before it) is done.
   void wait_for(std::uint64_t ticket);
 
+  /// Takes job number `ticket` and every one started after it back, where
+  /// none of them has begun to run: true then, and they never run (the next
+  /// job started gets number `ticket`). False, and nothing changes, where it
+  /// is running or done.
+  bool take_back(std::uint64_t ticket);
   /// Returns once every job started is done; at once when there is none.
   void wait();
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <new>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/io_error.h"
 #include "engine/platform.h"
 #include "engine/utf16.h"
+#include "engine/worker.h"
 #include "front/failure.h"
 #include "tests/test_support.h"
 
@@ -148,6 +150,33 @@ TEST(InputFileTest, ALookFarBackGivesTheFilesBytes) {
   // Lines counted from a mark far back.
   EXPECT_EQ(input.line_of(bytes.find("line 7000\r")), 7001u);
   EXPECT_EQ(read_to_end(input, 3), bytes.substr(3));
+}
+
+// The reading ahead takes back the blocks its worker has not begun (the
+// converting thread reads the next one itself then): a job taken back
+// never runs, nor those after it, and a job begun or done is not taken.
+TEST(WorkerTest, JobsNotBegunAreTakenBackAndNeverRun) {
+  engine::Worker worker;
+  std::promise<void> begun, go_on;
+  std::atomic<int> ran{0};
+  std::shared_future<void> go = go_on.get_future().share();
+  const std::uint64_t first = worker.start([&] {
+    begun.set_value();
+    go.wait();
+    ran += 1;
+  });
+  const std::uint64_t second = worker.start([&] { ran += 10; });
+  worker.start([&] { ran += 100; });
+  begun.get_future().wait();
+  EXPECT_FALSE(worker.take_back(first));  // running
+  EXPECT_TRUE(worker.take_back(second));  // and the one after it
+  EXPECT_FALSE(worker.take_back(second));
+  go_on.set_value();
+  EXPECT_EQ(worker.start([&] { ran += 1000; }), second);
+  worker.wait();
+  EXPECT_EQ(ran.load(), 1001);
+  EXPECT_FALSE(worker.take_back(second));  // done
+  EXPECT_TRUE(worker.idle());
 }
 
 #ifdef _WIN32
