@@ -650,7 +650,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   // Held before the log's name is first looked at, until after the rename:
   // another run writing the same log waits, then reads what this one wrote.
   const std::string resolved = platform::resolved_path(outcome.output_name);
-  const LogLock lock(resolved, outcome.output_name, display);
+  const LogLock lock(resolved, outcome.output_name, display, options.stop);
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
@@ -765,6 +765,9 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
   };
   try {
     run(outcome, set_up, display, options, follow, text);
+  } catch (const LockWaitStopped&) {
+    outcome = std::move(set_up);
+    outcome.status = Outcome::Status::Stopped;
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {

@@ -202,8 +202,7 @@ TEST(FailureTest, TwoConversionsOfOneLogTakeTurns) {
     EXPECT_EQ(outcome.records, 3126u);
   }
   EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 3126u * 90);
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
-  EXPECT_EQ(dir.all_names(), (std::vector<std::string>{".moj.lxt.lock", "moj.adi", "moj.lxt"}));
+  EXPECT_EQ(dir.all_names(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
 // Appends by two programs at once onto one log: each reads what the other
@@ -460,8 +459,8 @@ TEST(WindowsFailureTest, FullDiskKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(folder + "/moj.lxt"), "old log\r\n");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(test_support::native(folder)))
-    if (!test_support::is_lock_file(entry.path().filename().string())) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left.size(), 2u);
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 2u);  // the source and the log alone
   std::filesystem::remove_all(test_support::native(folder));
 }
 #endif
