@@ -157,7 +157,7 @@ class EarlierLog {
     lines_ = 0;
     LxtReader reader(input_, /*looks_at_content=*/true);
     LogLine line;
-    bool layout = false, other = false, dated = false, marks = false;
+    bool layout = false, other = false, dated = false, marks = false, full = true;
     while (reader.next(line)) {
       lines_ = line.number;
       if (line.control) return Outcome::NotALog::ControlBytes;
@@ -165,6 +165,7 @@ class EarlierLog {
         held_.add(line.view());
         layout = true;
         marks = marks || line.adif_mark;
+        full = full && line.full;
         if (!dated) dated = dated_qso_line(line.view());
       } else if (line.kind == LogLine::Kind::NoLayout) {
         if (line.adif_mark) return Outcome::NotALog::AdifMarks;
@@ -174,8 +175,13 @@ class EarlierLog {
     HeldQsos::Answer none;
     (void)held_.settle(none);  // adds only: nothing is answered
     if (!layout && other) return Outcome::NotALog::NoLayout;
-    // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
-    if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
+    // Short lines of an ADIF file ("<EOR>") have the layout, but no date. A
+    // file of whole lines of the layout alone (and blank ones) is a log,
+    // dated or not: Torvane writes such lines for QSOs without a real date.
+    if (layout && !dated) {
+      if (marks) return Outcome::NotALog::AdifMarks;
+      if (other || !full) return Outcome::NotALog::NoDatedQso;
+    }
     return std::nullopt;
   }
   // The QSOs and the number of lines of this log as an earlier run read

@@ -63,7 +63,8 @@ struct Outcome {
     NoLayout,      ///< no line has the log's layout
     ControlBytes,  ///< it holds bytes below 0x20 but CR, LF, Tab and Form Feed (a picture, a program)
     AdifMarks,     ///< a line without the log's layout holds "<EOR>" or "<EOH>": an ADIF file
-    NoDatedQso,    ///< no line with the log's layout has a real date and a callsign
+    NoDatedQso,    ///< no line with the log's layout has a real date and a callsign, and some line is
+                   ///< none of the layout's whole 88 columns (nor blank)
   };
 
   Status status = Status::NoSource;
