@@ -54,7 +54,12 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
     if (socket.open()) waiter.watch(socket);
   }
   out << front::following_text(file) << '\n' << std::flush;
-  front::Follower follower(file, options);
+  engine::Options stoppable = options;
+  stoppable.stop = [&waiter] { return waiter.stop_asked(); };  // a wait for another writer's lock
+  front::Follower follower(file, stoppable);
+  follower.quiet().waiting = [&err](const std::string& path) {
+    err << front::local_time_text() << " " << front::waiting_text(path) << '\n' << std::flush;
+  };
   const auto tell = [&](const front::FollowEvent& event) {
     using Kind = front::FollowEvent::Kind;
     const std::string time = front::local_time_text() + " ";

@@ -157,7 +157,7 @@ class EarlierLog {
     lines_ = 0;
     LxtReader reader(input_, /*looks_at_content=*/true);
     LogLine line;
-    bool layout = false, other = false, dated = false, marks = false;
+    bool layout = false, other = false, dated = false, marks = false, full = true;
     while (reader.next(line)) {
       lines_ = line.number;
       if (line.control) return Outcome::NotALog::ControlBytes;
@@ -165,6 +165,7 @@ class EarlierLog {
         held_.add(line.view());
         layout = true;
         marks = marks || line.adif_mark;
+        full = full && line.full;
         if (!dated) dated = dated_qso_line(line.view());
       } else if (line.kind == LogLine::Kind::NoLayout) {
         if (line.adif_mark) return Outcome::NotALog::AdifMarks;
@@ -174,8 +175,13 @@ class EarlierLog {
     HeldQsos::Answer none;
     (void)held_.settle(none);  // adds only: nothing is answered
     if (!layout && other) return Outcome::NotALog::NoLayout;
-    // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
-    if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
+    // Short lines of an ADIF file ("<EOR>") have the layout, but no date. A
+    // file of whole lines of the layout alone (and blank ones) is a log,
+    // dated or not: Torvane writes such lines for QSOs without a real date.
+    if (layout && !dated) {
+      if (marks) return Outcome::NotALog::AdifMarks;
+      if (other || !full) return Outcome::NotALog::NoDatedQso;
+    }
     return std::nullopt;
   }
   // The QSOs and the number of lines of this log as an earlier run read
@@ -650,7 +656,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   // Held before the log's name is first looked at, until after the rename:
   // another run writing the same log waits, then reads what this one wrote.
   const std::string resolved = platform::resolved_path(outcome.output_name);
-  const LogLock lock(resolved, outcome.output_name, display);
+  const LogLock lock(resolved, outcome.output_name, display, options.stop);
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
@@ -765,6 +771,9 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
   };
   try {
     run(outcome, set_up, display, options, follow, text);
+  } catch (const LockWaitStopped&) {
+    outcome = std::move(set_up);
+    outcome.status = Outcome::Status::Stopped;
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 #define TORVANE_ENGINE_CONVERSION_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ struct Options {
   /// is left out too.
   std::uint32_t since = 0, until = 0;
   bool has_range() const { return since != 0 || until != 0; }
+  /// Asked a few times a second while the run waits for another run that
+  /// writes the same log (a follower's Ctrl+C, a window's Zatrzymaj): true
+  /// gives the run up, Stopped, with the log as it was. None: the run waits
+  /// as long as the other one writes.
+  std::function<bool()> stop;
 };
 
 /// What became of a run. The run says it; each program tells it in its own
@@ -41,6 +47,7 @@ struct Outcome {
     NoQso,      ///< the source holds no QSO (none of the range); the earlier log at `output_name` stays as it was
     AllHeld,    ///< appending: the log held every QSO of the source already and stays as it was
     Failed,     ///< the run stopped at `failure`; an earlier log stays as it was
+    Stopped,    ///< Options::stop gave the run up while it waited for another writer; nothing written
   };
   /// Why a run failed.
   enum class Failure {
@@ -56,7 +63,8 @@ struct Outcome {
     NoLayout,      ///< no line has the log's layout
     ControlBytes,  ///< it holds bytes below 0x20 but CR, LF, Tab and Form Feed (a picture, a program)
     AdifMarks,     ///< a line without the log's layout holds "<EOR>" or "<EOH>": an ADIF file
-    NoDatedQso,    ///< no line with the log's layout has a real date and a callsign
+    NoDatedQso,    ///< no line with the log's layout has a real date and a callsign, and some line is
+                   ///< none of the layout's whole 88 columns (nor blank)
   };
 
   Status status = Status::NoSource;

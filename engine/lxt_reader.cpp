@@ -51,6 +51,7 @@ bool LxtReader::next(LogLine& line) {
   std::size_t kept = 0;
   bool more = false;  // something but spaces past the kept columns
   bool any = false;   // the line has a byte, or an end of its own
+  bool longer = false;  // bytes past the kept columns, spaces or not
   line.control = line.adif_mark = false;
   // The last bytes of a chunk that may begin an ADIF mark the next one ends.
   unsigned char carried[8];
@@ -111,6 +112,7 @@ bool LxtReader::next(LogLine& line) {
     const std::size_t keep = std::min(i, kLineLength - kept);
     std::memcpy(line.columns + kept, data, keep);
     kept += keep;
+    longer = longer || i > keep;
     for (std::size_t k = keep; k < i && !more; ++k) more = data[k] != ' ';
     position_ += i;
     if (i == chunk.size) continue;  // the line goes on in the next chunk
@@ -123,6 +125,7 @@ bool LxtReader::next(LogLine& line) {
   }
   if (!any) return false;
   std::memset(line.columns + kept, ' ', kLineLength - kept);
+  line.full = kept == kLineLength && !longer;
   line.number = ++number_;
   line.kind = line_kind(line.view(), more);
   return true;

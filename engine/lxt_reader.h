@@ -27,6 +27,9 @@ struct LogLine {
   bool control = false;
   /// An ADIF mark, "<EOR>" or "<EOH>" of any case, stands in it (the same).
   bool adif_mark = false;
+  /// It is kLineLength bytes long, no more and no less (its end aside): as
+  /// long as every line Torvane writes.
+  bool full = false;
   /// Its first kLineLength bytes, spaces where it is shorter.
   char columns[kLineLength];
   std::string_view view() const { return {columns, kLineLength}; }

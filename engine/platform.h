@@ -113,13 +113,25 @@ ErrorCode state_of(FileHandle file, FileState& out);
 /// itself where the system cannot tell.
 std::string resolved_path(const std::string& path);
 
-/// Opens (creating it when missing) the lock file at `path`, which stays
-/// there: a run holds it while it writes the file the lock is named for.
-ErrorCode open_lock(const std::string& path, FileHandle& out);
+/// Opens (creating it when missing) the lock file at `path`: a run holds it
+/// while it writes the file the lock is named for, and removes it before it
+/// lets go (release_lock). `again` is set when the name is a lock file that
+/// its holder is removing (Windows: "delete pending", which no open reaches):
+/// to be tried again in a moment.
+ErrorCode open_lock(const std::string& path, FileHandle& out, bool& again);
 /// Takes the lock of a file open_lock() gave, without waiting: `taken`
 /// false while another holder (another run, in this process or another) has
 /// it. It is the holder's until the file is closed, or the holder ends.
 ErrorCode try_lock(FileHandle lock, bool& taken);
+/// Whether the lock just taken on `lock` is the one named `path`: the file
+/// is not being removed and the name still reaches it (the same device and
+/// inode; on Windows the same volume and file index). False after the holder
+/// before removed it: the lock is then tried again on a new file.
+bool lock_still_named(FileHandle lock, const std::string& path);
+/// Lets the lock go, its file removed first (on POSIX the name unlinked, on
+/// Windows the file deleted through the handle before it is closed), so that
+/// nothing stays beside the log.
+void release_lock(FileHandle lock, const std::string& path) noexcept;
 
 /// Gives `file` (a new one) the permissions, and where the process may set
 /// them the owner and group, of the open file `like`. Nothing where the
@@ -233,6 +245,8 @@ class OwnedFile {
   explicit operator bool() const { return file_ != kNoFile; }
   /// Closes the file now and says how that went; afterwards it is no file.
   ErrorCode close() { return file_ == kNoFile ? 0 : close_file(std::exchange(file_, kNoFile)); }
+  /// Gives the file up to the caller, which closes it; afterwards this is no file.
+  FileHandle release() noexcept { return std::exchange(file_, kNoFile); }
   /// Closes the file, its outcome unasked (a file read from, or one given up).
   void reset() noexcept {
     if (file_ != kNoFile) close_file(std::exchange(file_, kNoFile));
@@ -318,7 +332,8 @@ class ChangeWaiter {
   /// Waits up to `milliseconds` (from the first notice, the notices that
   /// follow at once taken with it).
   Wake wait(int milliseconds);
-  /// Whether a stop has been asked for.
+  /// Whether a stop has been asked for, without waiting: also between two
+  /// waits (a run waiting for another writer's lock looks at it).
   bool stop_asked() const;
 
  private:

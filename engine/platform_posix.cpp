@@ -133,7 +133,8 @@ std::string resolved_path(const std::string& path) {
   return resolved + path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-ErrorCode open_lock(const std::string& path, FileHandle& out) {
+ErrorCode open_lock(const std::string& path, FileHandle& out, bool& again) {
+  again = false;
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
@@ -153,6 +154,20 @@ ErrorCode try_lock(FileHandle lock, bool& taken) {
     if (errno == EWOULDBLOCK) return 0;
     if (errno != EINTR) return errno;
   }
+}
+
+bool lock_still_named(FileHandle lock, const std::string& path) {
+  struct stat held, named;
+  if (::fstat(static_cast<int>(lock), &held) != 0) return true;  // nothing to tell by: taken as it is
+  if (::lstat(path.c_str(), &named) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+void release_lock(FileHandle lock, const std::string& path) noexcept {
+  // Removed while still held: a run that opened the name before it went
+  // finds, once it has the lock, that the name no longer reaches its file.
+  ::unlink(path.c_str());
+  ::close(static_cast<int>(lock));
 }
 
 ErrorCode copy_permissions(FileHandle like, FileHandle file) {
@@ -493,7 +508,13 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
   return Wake::Notice;
 }
 
-bool ChangeWaiter::stop_asked() const { return stop_asked_flag; }
+bool ChangeWaiter::stop_asked() const {
+  // A signal held back since: taken now (the descriptor does not block).
+  signalfd_siginfo info;
+  while (!stop_asked_flag && signals_ >= 0 && ::read(signals_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+    stop_asked_flag = true;
+  return stop_asked_flag;
+}
 
 DatagramSocket::~DatagramSocket() {
   if (socket_ >= 0) ::close(static_cast<int>(socket_));

@@ -194,11 +194,27 @@ std::string resolved_path(const std::string& path) {
   return from_wide(full + file);
 }
 
-ErrorCode open_lock(const std::string& path, FileHandle& out) {
-  const HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+ErrorCode open_lock(const std::string& path, FileHandle& out, bool& again) {
+  again = false;
+  const std::wstring name = system_path(path);
+  // DELETE too: the holder deletes the file through its own handle before it lets go.
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return last_error();
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED) {
+      // A file being deleted (the holder before lets go) cannot be opened,
+      // but its name is still listed: that is a wait, not a folder where
+      // nothing can be created.
+      WIN32_FIND_DATAW found;
+      if (const HANDLE search = ::FindFirstFileW(name.c_str(), &found); search != INVALID_HANDLE_VALUE) {
+        ::FindClose(search);
+        again = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+      }
+    }
+    return static_cast<ErrorCode>(error);
+  }
   out = reinterpret_cast<FileHandle>(file);
   return 0;
 }
@@ -209,6 +225,35 @@ ErrorCode try_lock(FileHandle lock, bool& taken) {
   if (taken) return 0;
   const DWORD error = ::GetLastError();
   return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? 0 : static_cast<ErrorCode>(error);
+}
+
+bool lock_still_named(FileHandle lock, const std::string& path) {
+  FILE_STANDARD_INFO standard{};
+  if (::GetFileInformationByHandleEx(handle_of(lock), FileStandardInfo, &standard, sizeof standard) != 0 &&
+      standard.DeletePending)
+    return false;  // the holder before deleted it: the name goes once every handle is closed
+  BY_HANDLE_FILE_INFORMATION held;
+  if (::GetFileInformationByHandle(handle_of(lock), &held) == 0) return true;  // nothing to tell by
+  const HANDLE named = open_to_look(system_path(path));
+  if (named == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Gone, or another file being deleted under the name: not this one.
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_ACCESS_DENIED;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(named, &info) != 0;
+  ::CloseHandle(named);
+  return !known || identity_from(info) == identity_from(held);
+}
+
+void release_lock(FileHandle lock, const std::string&) noexcept {
+  // Deleted while still locked: the name goes when the last handle on the
+  // file is closed, and a run that took the lock in between sees it
+  // deleted (lock_still_named()).
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  ::SetFileInformationByHandle(handle_of(lock), FileDispositionInfo, &disposition, sizeof disposition);
+  ::CloseHandle(handle_of(lock));
 }
 
 // A new file takes the rights its folder passes on, as every file written there does.

@@ -16,18 +16,6 @@
 namespace front {
 namespace {
 
-// Later changes show no progress.
-class NoProgress : public engine::ProgressDisplay {
- public:
-  void create_progress() override {}
-  void show_progress() override {}
-  void set_progress_maximum(std::uint64_t) override {}
-  void set_progress_position(std::uint64_t) override {}
-  void repaint_progress() override {}
-  void close_progress() noexcept override {}
-  void waiting_for(const std::string&) override {}
-};
-
 bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 26; }
 
 }  // namespace
@@ -49,6 +37,7 @@ FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_
   (void)engine::platform::state_of(source_, seen_);
   changed_at_ = now;
   FollowEvent event = run(display, now, false);
+  if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
   if (event.kind == FollowEvent::Kind::None || event.kind == FollowEvent::Kind::Added)
     event.kind = FollowEvent::Kind::Outcome;  // told whatever it came to
   return event;
@@ -66,8 +55,7 @@ FollowEvent Follower::look(FollowClock::time_point now) {
   const bool retry = failing_ && now - tried_at_ >= kRetryAfter;
   const bool unended_due = unended_ && !unended_taken_ && now - changed_at_ >= kUnendedRecordAfter;
   if (!changed && !retry && !unended_due) return {};
-  NoProgress quiet;
-  return run(quiet, now, unended_due);
+  return run(quiet_, now, unended_due);
 }
 
 int Follower::wait_milliseconds(FollowClock::time_point now) const {
@@ -134,6 +122,7 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     event.outcome.failure = engine::Outcome::Failure::File;
     event.outcome.file_failure = error.failure();
   }
+  if (event.outcome.status == engine::Outcome::Status::Stopped) return event;  // nothing done: nothing told
   if (whole) {
     point_.forget_source();  // what it took ends in no <EOR>: the next change reads whole
     unended_taken_ = true;
@@ -160,9 +149,9 @@ FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size)
   const engine::WsjtxMessage message = engine::read_wsjtx_message(data, size);
   if (message.kind == engine::WsjtxMessage::Kind::Malformed) ++ignored_;
   if (message.kind != engine::WsjtxMessage::Kind::Qso) return {};
-  NoProgress quiet;
   FollowEvent event;
-  event.outcome = engine::convert_text(message.adif, source_, quiet, options_, point_);
+  event.outcome = engine::convert_text(message.adif, source_, quiet_, options_, point_);
+  if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
   if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
   if (event.outcome.status == engine::Outcome::Status::NoQso ||
       (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records == 0 &&

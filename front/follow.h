@@ -10,14 +10,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/conversion.h"
 #include "engine/platform.h"
-
-namespace engine {
-class ProgressDisplay;
-}
+#include "engine/progress_display.h"
 
 namespace front {
 
@@ -43,10 +41,37 @@ inline constexpr std::chrono::milliseconds kLookEvery{2000};
 inline constexpr std::chrono::seconds kRetryAfter{10};
 inline constexpr std::chrono::seconds kUnendedRecordAfter{10};
 
+/// The display of a follower's later runs (the looks after the first, the
+/// datagrams): no progress shown; a wait for another writer's lock told
+/// through `waiting` (once a wait), `pause` called between two tries of the
+/// lock (where a window keeps its events going). Either may be empty.
+class QuietDisplay : public engine::ProgressDisplay {
+ public:
+  std::function<void(const std::string& path)> waiting;
+  std::function<void()> pause;
+
+  void create_progress() override {}
+  void show_progress() override {}
+  void set_progress_maximum(std::uint64_t) override {}
+  void set_progress_position(std::uint64_t) override {}
+  void repaint_progress() override {
+    if (pause) pause();
+  }
+  void close_progress() noexcept override {}
+  void waiting_for(const std::string& path) override {
+    if (waiting) waiting(path);
+  }
+};
+
 class Follower {
  public:
-  /// `options.append` is implied.
+  /// `options.append` is implied; `options.stop` is asked while a run waits
+  /// for another writer's lock (a run given up tells nothing: the caller
+  /// ends following).
   Follower(std::string source, engine::Options options);
+
+  /// What the later runs tell of a wait for the lock.
+  QuietDisplay& quiet() { return quiet_; }
 
   /// The first run, through `display`: what appending does, its outcome
   /// told as appending tells it (Outcome), but for a source that is not
@@ -89,6 +114,7 @@ class Follower {
 
   std::string source_;
   engine::Options options_;
+  QuietDisplay quiet_;
   engine::FollowPoint point_;
   engine::platform::FileState seen_;  // the source at the last look
   FollowClock::time_point changed_at_{}, tried_at_{};

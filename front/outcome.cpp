@@ -142,6 +142,8 @@ Message outcome_message(const engine::Outcome& outcome) {
       return {"Wszystkie QSO z pliku " + quoted(outcome.source_path) + " (" + std::to_string(outcome.held) +
                   ") są już w logu " + outcome.output_name + range_text(outcome) + "; log pozostał bez zmian.",
               kDoneCaption, false, {}};
+    case Status::Stopped:
+      return {"Zatrzymano; log " + outcome.output_name + " pozostał bez zmian.", kDoneCaption, false, {}};
     case Status::Failed:
       break;
   }

@@ -17,6 +17,7 @@ class ScaledProgressDisplay : public engine::ProgressDisplay {
  public:
   void create_progress() final {
     scale_.start();
+    waiting_ = false;
     open_window();
   }
   void set_progress_maximum(std::uint64_t maximum) final {
@@ -26,10 +27,13 @@ class ScaledProgressDisplay : public engine::ProgressDisplay {
   void set_progress_position(std::uint64_t position) final { scale_.set_position(position); }
   void repaint_progress() final {
     const int width = bar_width();
-    if (width >= 0 && scale_.redraw_due(width)) draw_bar(scale_.bar_position());
+    // While the run waits for another writer, drawn at every try: the
+    // window's own events go on (see draw_bar).
+    if (width >= 0 && (waiting_ || scale_.redraw_due(width))) draw_bar(scale_.bar_position());
   }
   /// The progress window shows that the run waits, in its title.
   void waiting_for(const std::string& path) final {
+    waiting_ = true;
     show_progress();
     show_title(waiting_text(path));
   }
@@ -48,6 +52,7 @@ class ScaledProgressDisplay : public engine::ProgressDisplay {
 
  private:
   ProgressScale scale_;
+  bool waiting_ = false;
 };
 
 }  // namespace front

@@ -27,8 +27,9 @@ ControlStates control_states(const std::string& edit1, bool append_ticked, bool 
 
 std::optional<Message> WindowFollowing::start(const std::string& edit1, const std::string& since,
                                               engine::ProgressDisplay& display, bool udp, const std::string& address) {
+  if (ticking_) return std::nullopt;  // a Start clicked while the last tick ends
   stop();
-  const WindowRequest request = window_request(true, since);
+  WindowRequest request = window_request(true, since);
   if (request.refusal) return request.refusal;
   std::string udp_note;
   if (udp && !edit1.empty()) {
@@ -44,7 +45,12 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
     if (socket->open()) socket_ = std::move(socket);
   }
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
+  request.options.stop = [this] { return stop_asked_; };
   auto follower = std::make_unique<Follower>(edit1, request.options);
+  follower->quiet().waiting = [this](const std::string& path) { status_ = waiting_text(path); };
+  follower->quiet().pause = [this] {
+    if (while_waiting) while_waiting();
+  };
   const FollowEvent first = follower->first(display, FollowClock::now());
   std::optional<Message> box;
   switch (first.kind) {
@@ -70,7 +76,9 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
 }
 
 bool WindowFollowing::tick() {
-  if (follower_ == nullptr) return false;
+  if (follower_ == nullptr || ticking_) return false;
+  ticking_ = true;
+  const std::string before = status_;
   bool changed = false;
   const auto told = [&](const FollowEvent& event) {
     switch (event.kind) {
@@ -86,13 +94,29 @@ bool WindowFollowing::tick() {
       told(follower_->take_datagram(datagram.data(), static_cast<std::size_t>(size)));
   }
   told(follower_->look(FollowClock::now()));
-  return changed;
+  ticking_ = false;
+  if (stop_asked_) {  // while it waited
+    end();
+    return true;
+  }
+  const bool waited = status_ != before;  // told in the status line while it waited
+  if (!changed && waited) status_ = before;
+  return changed || waited;
 }
 
 void WindowFollowing::stop() {
+  if (ticking_) {
+    stop_asked_ = true;  // the wait gives up; the tick ends following
+    return;
+  }
+  end();
+}
+
+void WindowFollowing::end() {
   follower_.reset();
   socket_.reset();
   status_.clear();
+  stop_asked_ = false;
 }
 
 }  // namespace front

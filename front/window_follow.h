@@ -6,6 +6,7 @@
 // The windows' "Śledź plik": what their controls show and allow, and the
 // following itself, which each toolkit drives with a timer and only draws.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,17 +45,29 @@ class WindowFollowing {
   std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display,
                                bool udp = false, const std::string& address = {});
   /// The timer's tick: a look at the source; true when the status changed.
+  /// A tick that comes while one runs (from the events handled while it
+  /// waits) does nothing.
   bool tick();
-  /// Zatrzymaj, Koniec, the window closed.
+  /// Zatrzymaj, Koniec, the window closed. Asked while a tick waits for
+  /// another writer's lock, it gives the wait up (the log as it was), and
+  /// following ends as that tick ends.
   void stop();
-  bool following() const { return follower_ != nullptr; }
+  bool following() const { return follower_ != nullptr && !stop_asked_; }
+  /// Called a few times a second while a tick waits for another writer's
+  /// lock, the status line saying so from the first call on: the toolkit
+  /// shows status() and handles its events there (the window stays drawn,
+  /// Zatrzymaj can be clicked), so that the window never freezes.
+  std::function<void()> while_waiting;
   /// The status line's text: empty when nothing is followed.
   const std::string& status() const { return status_; }
 
  private:
+  void end();
+
   std::unique_ptr<Follower> follower_;
   std::unique_ptr<engine::platform::DatagramSocket> socket_;
   std::string status_;
+  bool ticking_ = false, stop_asked_ = false;
 };
 
 }  // namespace front

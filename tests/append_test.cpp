@@ -57,8 +57,18 @@ std::string line_of(const std::string& record) {
 struct Appended {
   engine::Outcome outcome;
   std::string log;  // the log after the run
-  std::vector<std::string> names;  // what the folder holds after it, the lock file aside
+  std::vector<std::string> names;  // what the folder holds after it
 };
+
+// The log that a plain run writes of `source`.
+std::string plain_log(const std::string& source) {
+  TempDir dir;
+  write_file(dir.file("moj.adi"), source);
+  RecordingProgress display;
+  const engine::Outcome outcome = engine::convert(dir.file("moj.adi"), display);
+  EXPECT_EQ(outcome.status, Status::Converted) << test_support::shown(outcome);
+  return read_file(dir.file("moj.lxt"));
+}
 
 // What a folder should hold after any run: the source and its log, nothing left behind.
 const std::vector<std::string> kSourceAndLog{"moj.adi", "moj.lxt"};
@@ -380,6 +390,12 @@ TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
                            "<eor>\r\n";
   const std::string no_log = "\" nie wygląda na log Brantel: ";
   const std::string kept = ". Plik pozostał bez zmian.";
+  // Logs of QSOs without a real date (none given, or one of six digits), as Torvane writes them.
+  const std::string undated = plain_log(qso("", "1200", "14.200", "SP9ABC") + qso("", "1300", "7.100", "DL1AB"));
+  const std::string six_digits =
+      plain_log(qso("240301", "1200", "14.200", "SP9ABC") + qso("2403011", "1300", "7.100", "DL1AB"));
+  const std::string undated_line = undated.substr(0, 88);
+  const std::string no_date = "żaden wiersz o układzie logu nie ma poprawnej daty i znaku wywoławczego" + kept;
   const struct {
     const char* name;
     std::string earlier;
@@ -405,6 +421,19 @@ TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
       {"a log with tabs and a form feed", dated + "\r\n\t\r\n\f\r\n", ""},
       {"a log whose QTH holds an end mark", with_columns(dated, 63, "<EOR>") + "\r\n", ""},
       {"a log of 29.02.00", with_columns(dated, 0, "29.02.00") + "\r\n", ""},
+      {"a log of undated QSOs written by Torvane", undated, ""},
+      {"a log of QSOs dated in six and seven digits written by Torvane", six_digits, ""},
+      {"an undated log with blank lines", "\r\n" + undated + "\r\n" + std::string(88, ' ') + "\r\n   \r\n" + undated,
+       ""},
+      {"an undated log with lone LF and CR ends", undated_line + "\n" + undated_line + "\r" + undated_line, ""},
+      {"an undated line a column short", undated_line.substr(0, 87) + "\r\n", no_date},
+      {"an undated line and a space past its columns", undated_line + " \r\n", no_date},
+      {"undated lines and a note's line", undated + "zadzwonic do SP9ABC\r\n", no_date},
+      {"undated lines and a short line of the layout", undated + "kabel\r\n", no_date},
+      {"undated lines, one with an end mark", undated + with_columns(undated_line, 63, "<EOR>") + "\r\n",
+       "zawiera znaczniki ADIF (<EOR>, <EOH>), to plik ADIF" + kept},
+      {"undated lines with a NUL byte", undated + undated_line.substr(0, 40) + '\0' + undated_line.substr(41) + "\r\n",
+       "zawiera bajty sterujące, których w logu nie ma (to plik binarny, np. obraz)" + kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,6 +441,8 @@ TEST(AppendTest, AFileThatIsNoLogIsRefusedAndStaysAsItWas) {
     EXPECT_EQ(appended.names, kSourceAndLog);
     if (c.why.empty()) {
       EXPECT_EQ(appended.outcome.status, Status::Converted) << test_support::shown(appended.outcome);
+      EXPECT_EQ(appended.outcome.records, 1u);
+      EXPECT_TRUE(appended.log.starts_with(c.earlier)) << appended.log;  // its lines kept as they were
       continue;
     }
     EXPECT_EQ(appended.outcome.status, Status::Failed);

@@ -202,45 +202,80 @@ TEST(FailureTest, TwoConversionsOfOneLogTakeTurns) {
     EXPECT_EQ(outcome.records, 3126u);
   }
   EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 3126u * 90);
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
-  EXPECT_EQ(dir.all_names(), (std::vector<std::string>{".moj.lxt.lock", "moj.adi", "moj.lxt"}));
+  EXPECT_EQ(dir.all_names(), (std::vector<std::string>{"moj.adi", "moj.lxt"}));
 }
 
-// Appends by two programs at once onto one log: each reads what the other
-// wrote, and no QSO is lost.
-TEST(FailureTest, TwoAppendsAtOnceLoseNoQso) {
-  TempDir dir;
+// Two, three and four programs at once writing one log, plain runs and
+// appends, round after round: appends each read what the others wrote, so
+// that no QSO is lost and none is there twice; plain runs leave one source's
+// log whole. Afterwards the folder holds the sources and the log alone, also
+// in the rounds that start with the lock file that a run killed while it
+// held the lock leaves.
+TEST(FailureTest, RunsAtOnceOntoOneLogLoseNoQsoAndLeaveNothing) {
   const auto record = [](int day, int number) {
     const std::string date = "2024" + std::string(day < 10 ? "010" : "01") + std::to_string(day);
     std::string call = "Q";  // appended to: GCC 12 warns, wrongly, of a one-letter literal + std::string
     call += std::to_string(number) + "AB";
     return "<QSO_DATE:8>" + date + " <TIME_ON:4>1200 <CALL:" + std::to_string(call.size()) + ">" + call + " <EOR>\r\n";
   };
-  std::string earlier, first, second;
-  for (int i = 0; i < 2000; ++i) earlier += record(1, i);
-  for (int i = 0; i < 300; ++i) first += record(2, i), second += record(3, i);
-  write_file(dir.file("log.adi"), earlier);
-  ASSERT_EQ(run_adif2lxt({"-q", "log.adi"}, dir.path()).status, 0);
-  const std::string log = read_file(dir.file("log.lxt"));
-  write_file(dir.file("log.adi"), first);
-  write_file(dir.file("log.2.adi"), second);
-  for (int round = 0; round < 50; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    write_file(dir.file("log.lxt"), log);
-    test_support::CommandResult results[2];
-    std::thread runs[2];
-    const char* const sources[] = {"log.adi", "log.2.adi"};
-    for (int i = 0; i < 2; ++i)
-      runs[i] = std::thread([&, i] { results[i] = run_adif2lxt({"-q", "-a", sources[i]}, dir.path()); });
-    for (std::thread& run : runs) run.join();
-    for (const auto& result : results) {
-      EXPECT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(result.out, "300 QSO(s) dopisanych do pliku log.lxt\n");
+  const auto lines_of = [](const std::string& log) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at + 90 <= log.size(); at += 90) lines.push_back(log.substr(at, 90));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const char* const sources[] = {"log.adi", "log.2.adi", "log.3.adi", "log.4.adi"};
+  for (const int writers : {2, 3, 4})
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(std::to_string(writers) + (append ? " appends" : " plain runs"));
+    TempDir dir;
+    std::string earlier;
+    for (int i = 0; i < 2000; ++i) earlier += record(1, i);
+    write_file(dir.file("log.adi"), earlier);
+    ASSERT_EQ(run_adif2lxt({"-q", "log.adi"}, dir.path()).status, 0);
+    const std::string log = read_file(dir.file("log.lxt"));
+    // Each source's QSOs, and the log that a run of it alone writes.
+    std::vector<std::string> alone;
+    std::vector<std::string> expected = lines_of(log);
+    std::vector<std::string> names{"log.lxt"};
+    for (int k = 0; k < writers; ++k) {
+      std::string text;
+      for (int i = 0; i < 300; ++i) text += record(2 + k, i);
+      write_file(dir.file(sources[k]), text);
+      names.push_back(sources[k]);
+      ASSERT_EQ(run_adif2lxt({"-q", sources[k]}, dir.path()).status, 0);
+      alone.push_back(read_file(dir.file("log.lxt")));
+      for (const std::string& line : lines_of(alone.back())) expected.push_back(line);
     }
-    EXPECT_EQ(read_file(dir.file("log.lxt")).size(), 2600u * 90);
-    if (::testing::Test::HasFailure()) break;
+    std::sort(expected.begin(), expected.end());
+    std::sort(names.begin(), names.end());
+    for (int round = 0; round < 50; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      write_file(dir.file("log.lxt"), log);
+      if (round % 2 == 1) write_file(dir.file(".log.lxt.lock"), "");  // a killed holder's
+      test_support::CommandResult results[4];
+      std::thread runs[4];
+      for (int k = 0; k < writers; ++k)
+        runs[k] = std::thread([&, k] {
+          results[k] = run_adif2lxt(append ? std::vector<std::string>{"-q", "-a", sources[k]}
+                                           : std::vector<std::string>{"-q", sources[k]},
+                                    dir.path());
+        });
+      for (int k = 0; k < writers; ++k) runs[k].join();
+      for (int k = 0; k < writers; ++k) {
+        EXPECT_EQ(results[k].status, 0) << results[k].err;
+        EXPECT_EQ(results[k].out, append ? "300 QSO(s) dopisanych do pliku log.lxt\n"
+                                         : "300 QSO(s) zapisanych w pliku log.lxt\n");
+      }
+      const std::string after = read_file(dir.file("log.lxt"));
+      if (append)
+        EXPECT_EQ(lines_of(after), expected);
+      else
+        EXPECT_NE(std::find(alone.begin(), alone.end(), after), alone.end()) << "no source's log whole";
+      EXPECT_EQ(dir.listing(), names);
+      if (::testing::Test::HasFailure()) break;
+    }
   }
-  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"log.2.adi", "log.adi", "log.lxt"}));
 }
 
 #ifndef _WIN32
@@ -460,8 +495,8 @@ TEST(WindowsFailureTest, FullDiskKeepsTheEarlierLog) {
   EXPECT_EQ(read_file(folder + "/moj.lxt"), "old log\r\n");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(test_support::native(folder)))
-    if (!test_support::is_lock_file(entry.path().filename().string())) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left.size(), 2u);
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 2u);  // the source and the log alone
   std::filesystem::remove_all(test_support::native(folder));
 }
 #endif

@@ -8,6 +8,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -131,6 +132,39 @@ TEST(FollowCliTest, EachQsoWrittenReachesTheLogAndASignalEndsItBetweenChanges) {
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
     EXPECT_TRUE(ended.out.starts_with("Śledzę plik \"wsjtx_log.adi\"; log wsjtx_log.lxt. Ctrl+C kończy.\n"));
     EXPECT_NE(ended.out.find(" 1 QSO(s) dopisanych do pliku wsjtx_log.lxt\n"), std::string::npos) << ended.out;
+  }
+}
+#endif
+
+#ifndef _WIN32
+// Another program holds the log's lock (flock) when a QSO comes: the
+// follower says once that it waits, and a signal ends it at once, the log
+// as it was, long before the holder lets go.
+TEST(FollowCliTest, ASignalEndsItWhileAnotherProgramHoldsTheLock) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    TempDir dir;
+    const std::string source = dir.file("w.adi");
+    write_file(source, many(0, 10));
+    Started follower({"-f", "w.adi"}, dir.path());
+    ASSERT_TRUE(within(30, [&] { return follower.out().find("10 QSO(s)") != std::string::npos; }))
+        << follower.out();
+    const std::string before = read_file(dir.file("w.lxt"));
+    const int held = ::open(dir.file(".w.lxt.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    add(source, record(100));
+    const std::string waiting = "Czekam, aż inny program skończy zapisywać plik \"w.lxt\"…\n";
+    EXPECT_TRUE(within(20, [&] { return follower.err().find(waiting) != std::string::npos; })) << follower.err();
+    follower.signal(signal);
+    const test_support::CommandResult ended = follower.wait(10);  // the holder would hold it for ever
+    ::close(held);
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(read_file(dir.file("w.lxt")), before);
+    const std::size_t told = ended.err.find(waiting);
+    EXPECT_NE(told, std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.find(waiting, told + 1), std::string::npos) << "told more than once: " << ended.err;
+    EXPECT_EQ(ended.out.find("Zatrzymano"), std::string::npos) << ended.out;
   }
 }
 #endif

@@ -111,10 +111,6 @@ TempDir::~TempDir() {
 
 std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
 
-bool is_lock_file(const std::string& name) {
-  return name.size() > 6 && name[0] == '.' && name.ends_with(".lock");
-}
-
 std::vector<std::string> TempDir::all_names() const {
   std::vector<std::string> names;
   std::error_code error;
@@ -124,11 +120,7 @@ std::vector<std::string> TempDir::all_names() const {
   return names;
 }
 
-std::vector<std::string> TempDir::listing() const {
-  std::vector<std::string> names = all_names();
-  std::erase_if(names, [](const std::string& name) { return is_lock_file(name); });
-  return names;
-}
+std::vector<std::string> TempDir::listing() const { return all_names(); }
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(native(path), std::ios::binary | std::ios::trunc);
@@ -394,6 +386,8 @@ Started::~Started() {
 
 std::string Started::out() const { return read_file(out_path_); }
 
+std::string Started::err() const { return read_file(err_path_); }
+
 void Started::kill() { ::TerminateProcess(process_, 9); }
 
 CommandResult Started::wait(int seconds) {
@@ -482,6 +476,8 @@ Started::~Started() {
 }
 
 std::string Started::out() const { return read_file(out_path_); }
+
+std::string Started::err() const { return read_file(err_path_); }
 
 void Started::signal(int number) { ::kill(pid_, number); }
 

@@ -32,17 +32,14 @@ class TempDir {
   const std::string& path() const { return path_; }
   /// path() + "/" + name.
   std::string file(const std::string& name) const;
-  /// The names in the folder, sorted, the logs' lock files (which runs
-  /// leave on purpose) left out; all_names() has them too.
+  /// The names in the folder, sorted, hidden ones among them (a log's lock
+  /// file, which no run leaves behind, would be one).
   std::vector<std::string> listing() const;
   std::vector<std::string> all_names() const;
 
  private:
   std::string path_;
 };
-
-/// A lock file of a log, as runs leave them: "." + the log's name + ".lock".
-bool is_lock_file(const std::string& name);
 
 /// `path` (UTF-8) as the standard library's file functions take it.
 std::filesystem::path native(const std::string& path);
@@ -144,6 +141,8 @@ class Started {
   Started& operator=(const Started&) = delete;
   /// What it has written to standard output so far.
   std::string out() const;
+  /// And to standard error.
+  std::string err() const;
 #ifndef _WIN32
   void signal(int number);
 #endif

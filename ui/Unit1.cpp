@@ -127,6 +127,12 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(front::kWindowLookMilliseconds);
   connect(Timer1, &QTimer::timeout, this, [this] { run_handler([this] { Timer1Timer(); }); });
+  // A look that waits for another writer's lock: the status line says so,
+  // and the window's events go on (Zatrzymaj gives the wait up).
+  following_.while_waiting = [this] {
+    show_states();
+    QApplication::processEvents();
+  };
 
   // The check boxes append to a log: for a log converted back into ADIF they have nothing to do.
   connect(Edit1, &QLineEdit::textChanged, this, [this] { show_states(); });

@@ -104,6 +104,22 @@ TForm1::TForm1(const std::wstring& source) {
 
   ::SetWindowTextW(Edit1, source.c_str());
   ::DragAcceptFiles(Form1, TRUE);
+  // A look that waits for another writer's lock: the status line says so,
+  // and the window's messages go on (Zatrzymaj gives the wait up).
+  following_.while_waiting = [this] {
+    if (Form1 == nullptr) return;
+    show_states();
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {  // for the message loop, once the look is over
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      if (Form1 != nullptr && ::IsDialogMessageW(Form1, &msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  };
   show_states();
 }
 
