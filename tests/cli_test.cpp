@@ -47,8 +47,9 @@ TEST(CliTest, UsageAndOptions) {
   TempDir dir;
   // The help whole: its usage line first, the exit statuses last.
   const std::string usage =
-      "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
-      "       adif2lxt -f [--udp[=ADRES:PORT] [--udp-lan]] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi";
+      "Użycie: adif2lxt [-a] [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
+      "       adif2lxt -f [--udp[=ADRES:PORT] [--udp-lan]] [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] "
+      "PLIK.adi";
   const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
@@ -67,6 +68,14 @@ TEST(CliTest, UsageAndOptions) {
        "Błąd: Opcja \"--since=2024-02-01\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"-a", "--append", "f"}, 2, "", "Błąd: Opcja \"--append\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"-q", "-q", "f"}, 2, "", "Błąd: Opcja \"-q\" została podana dwa razy. Opis: adif2lxt --help\n"},
+      {{"a.adi", "-o"}, 2, "", "Błąd: Opcja \"-o\" wymaga nazwy pliku. Opis: adif2lxt --help\n"},
+      {{"--log", "-q", "a.adi"}, 2, "", "Błąd: Opcja \"--log\" wymaga nazwy pliku. Opis: adif2lxt --help\n"},
+      {{"-o", "x.lxt", "--log=y.lxt", "a.adi"}, 2, "",
+       "Błąd: Opcja \"--log=y.lxt\" została podana dwa razy. Opis: adif2lxt --help\n"},
+      {{"--udp=1.2.3", "a.adi"}, 2, "",
+       "Błąd: Adres \"1.2.3\" nie jest adresem w postaci ADRES:PORT (np. 127.0.0.1:2237 albo 239.255.0.1:2237). "
+       "Opis: adif2lxt --help\n"},
+      {{"--help=x"}, 2, "", "Błąd: Nieznana opcja \"--help=x\". Opis: adif2lxt --help\n"},
       {{"-f", "a.adi", "b.adi"}, 2, "", "Błąd: Opcja --follow śledzi jeden plik. Opis: adif2lxt --help\n"},
       {{"-f", "--follow", "a.adi"}, 2, "", "Błąd: Opcja \"--follow\" została podana dwa razy. Opis: adif2lxt --help\n"},
       {{"--since", "2024-02-01", "--until", "2024-01-31", "moj.adi"}, 2, "",
@@ -87,6 +96,9 @@ TEST(CliTest, UsageAndOptions) {
       EXPECT_NE(result.out.find("  -a, --append\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  -f, --follow\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  --udp[=ADRES:PORT]\n"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("  --udp-lan   słucha grupy"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("  -o, --log PLIK\n              zapisuje log pod nazwą PLIK"), std::string::npos)
+          << result.out;
     } else {
       EXPECT_EQ(result.out, c.out);
     }
@@ -188,7 +200,10 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   write_file(dir.file("moj.lxt"), "LOG SP9ABC\r\n" + kLogLine + "\r\n");
   write_file(dir.file("log.adi"), "<CALL:5>Q1XYZ <EOR>\r\n");
   const CommandCase cases[] = {
-      {{}, 2, "", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\nOpis: lxt2adif --help\n"},
+      {{}, 2, "", "Użycie: lxt2adif [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n"
+                  "Opis: lxt2adif --help\n"},
+      {{"-f", "moj.lxt"}, 2, "", "Błąd: Nieznana opcja \"-f\". Opis: lxt2adif --help\n"},
+      {{"--udp", "moj.lxt"}, 2, "", "Błąd: Nieznana opcja \"--udp\". Opis: lxt2adif --help\n"},
       {{"-a", "moj.lxt"}, 2, "", "Błąd: Nieznana opcja \"-a\". Opis: lxt2adif --help\n"},
       {{"--version"}, 0, "Wersja " TORVANE_VERSION "\n", ""},
       {{"-x"}, 2, "", "Błąd: Nieznana opcja \"-x\". Opis: lxt2adif --help\n"},
@@ -205,8 +220,12 @@ TEST(Lxt2adifTest, UsageQuietAndAFileThatIsNoLog) {
   EXPECT_FALSE(test_support::exists(dir.file("log_lxt.adi")));
   const auto help = run_lxt2adif({"--help"}, dir.path());
   EXPECT_TRUE(help.out.starts_with(
-      "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n\nZamienia każdy podany log programu"))
+      "Użycie: lxt2adif [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...\n\n"
+      "Zamienia każdy podany log programu"))
       << help.out;
+  EXPECT_NE(help.out.find("  -o, --log PLIK\n              zapisuje plik ADIF pod nazwą PLIK"), std::string::npos)
+      << help.out;
+  EXPECT_EQ(help.out.find("--append"), std::string::npos) << help.out;
   EXPECT_TRUE(help.out.ends_with("2, gdy wywołanie jest błędne.\n"));
 }
 
