@@ -53,7 +53,7 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
     if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
     if (socket.open()) waiter.watch(socket);
   }
-  out << front::following_text(file) << '\n' << std::flush;
+  out << front::following_text(file, options.log) << '\n' << std::flush;
   front::Follower follower(file, options);
   const auto tell = [&](const front::FollowEvent& event) {
     using Kind = front::FollowEvent::Kind;
