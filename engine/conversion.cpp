@@ -409,7 +409,7 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
       },
       [&] {  // read again in another encoding: what was written is written again
         if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) throw ReadWhole{};
-        if (from.later > 0) throw ReadAgain{from.later, reader.encoding()};  // the lines before its are kept
+        if (from.later > 0) throw ReadAgain{from.later, reader.encoding()};  // the run again, all of it
         output.rewind();
         outcome = before;
         if (earlier != nullptr) (void)earlier->read();  // its QSOs alone held again (a log before: it still is one)
@@ -543,6 +543,52 @@ struct LaterSources {
   std::vector<SourceStart> starts;
   std::size_t at = 0;
 };
+
+// Opens the later sources of a run (its first is open): false, `outcome`
+// saying why, when one is missing.
+bool open_later(LaterSources& later, Outcome& outcome) {
+  for (std::size_t k = 0; k < later.outcomes.size(); ++k) {
+    later.at = k + 1;
+    const std::string& path = later.outcomes[k].source_path;
+    if (path.empty()) return false;  // NoSource
+    if (platform::names_a_stream(path)) throw_io_error(FileStep::NameIsStream, path);
+    if (!regular_file_exists(path)) {
+      outcome.status = Outcome::Status::NotFound;
+      return false;
+    }
+    later.inputs.push_back(std::make_unique<InputFile>(path, InputFile::Part{}));
+    later.starts.emplace_back();
+  }
+  later.at = 0;
+  return true;
+}
+
+// The later sources' outcomes set up as the first's `outcome`: what every
+// pass starts from.
+std::vector<Outcome> set_up_later(LaterSources& later, const Outcome& outcome) {
+  for (Outcome& source : later.outcomes) {
+    source.output_name = outcome.output_name;
+    source.appending = outcome.appending;
+  }
+  return later.outcomes;
+}
+
+// No later source is the output at `output_name` itself.
+void check_later(LaterSources& later, const std::string& output_name) {
+  FileIdentity output;
+  if (!platform::identity_of(output_name, output)) return;
+  for (std::size_t k = 0; k < later.inputs.size(); ++k) {
+    later.at = k + 1;
+    if (output == later.inputs[k]->identity())
+      throw IoError(FileFailure{FileStep::SourceIsOutput, later.outcomes[k].source_path, output_name, {}});
+  }
+  later.at = 0;
+}
+
+void close_later(LaterSources* later) {
+  if (later == nullptr) return;
+  for (const std::unique_ptr<InputFile>& source : later->inputs) source->close();
+}
 
 // The later sources into the output after the first's lines, each counted in
 // its own outcome; `records` and `held` add up the run's. A source that is
@@ -713,8 +759,7 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   // while it was read: then it is read again, and what it wrote is kept.
   if (outcome.appending && !still_as_seen(target, seen)) return false;
   input.close();
-  if (later != nullptr)
-    for (const std::unique_ptr<InputFile>& source : later->inputs) source->close();
+  close_later(later);
   output.commit();
   bool caught_up = false;
   if (earlier != nullptr && platform::kRenameWhileOpen) {
@@ -749,14 +794,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
                         : outcome.direction == Direction::ToLxt ? output_name_for(source_path)
                                                                 : adif_name_for(source_path);
   outcome.appending = options.append && outcome.direction == Direction::ToLxt;
-  std::vector<Outcome> later_set_up;
-  if (later != nullptr) {
-    for (Outcome& source : later->outcomes) {
-      source.output_name = outcome.output_name;
-      source.appending = outcome.appending;
-    }
-    later_set_up = later->outcomes;
-  }
+  const std::vector<Outcome> later_set_up = later != nullptr ? set_up_later(*later, outcome) : std::vector<Outcome>();
   set_up = outcome;  // what every pass starts from
   // Held before the log's name is first looked at, until after the rename:
   // another run writing the same log waits, then reads what this one wrote.
@@ -765,12 +803,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
-  for (std::size_t k = 0; later != nullptr && k < later->inputs.size(); ++k) {
-    later->at = k + 1;
-    if (platform::identity_of(outcome.output_name, output_identity) && output_identity == later->inputs[k]->identity())
-      throw IoError(FileFailure{FileStep::SourceIsOutput, later->outcomes[k].source_path, outcome.output_name, {}});
-  }
-  if (later != nullptr) later->at = 0;
+  if (later != nullptr) check_later(*later, outcome.output_name);
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   const Now made = now();
@@ -806,8 +839,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
     throw IoError(std::move(failure));
   }
   input->close();
-  if (later != nullptr)
-    for (const std::unique_ptr<InputFile>& source : later->inputs) source->close();
+  close_later(later);
 }
 
 // A text given beside a followed source (a datagram's record): appended to
@@ -864,19 +896,7 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
   }
   if (follow != nullptr) follow->read_on_source = from.read_on;
   display.set_progress_maximum(input->size());
-  for (std::size_t k = 0; later != nullptr && k < later->outcomes.size(); ++k) {
-    later->at = k + 1;
-    const std::string& path = later->outcomes[k].source_path;
-    if (path.empty()) return;  // NoSource
-    if (platform::names_a_stream(path)) throw_io_error(FileStep::NameIsStream, path);
-    if (!regular_file_exists(path)) {
-      outcome.status = Outcome::Status::NotFound;
-      return;
-    }
-    later->inputs.push_back(std::make_unique<InputFile>(path, InputFile::Part{}));
-    later->starts.emplace_back();
-  }
-  if (later != nullptr) later->at = 0;
+  if (later != nullptr && !open_later(*later, outcome)) return;
 
   write_log(outcome, set_up, display, options, input, part, from, follow, later);
 }
