@@ -53,7 +53,7 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
     if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
     if (socket.open()) waiter.watch(socket);
   }
-  out << front::following_text(file) << '\n' << std::flush;
+  out << front::following_text(file, options.log) << '\n' << std::flush;
   engine::Options stoppable = options;
   stoppable.stop = [&waiter] { return waiter.stop_asked(); };  // a wait for another writer's lock
   front::Follower follower(file, stoppable);
@@ -109,6 +109,76 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
   return kConverted;
 }
 
+// Tells what became of a run's source: its summary or failure, and its notes.
+bool tell_outcome(const engine::Outcome& outcome, bool quiet, std::ostream& out, std::ostream& err) {
+  const front::Message message = front::outcome_message(outcome);
+  if (message.error)
+    report_error(err, message.text);
+  else
+    out << message.text << '\n' << std::flush;
+  if (!quiet) report_notes(outcome, outcome.source_path, err);
+  return !message.error;
+}
+
+// The runs of a call: the sources in their order, those of one output in one
+// run (every one, into the log given).
+std::vector<std::vector<std::string>> runs(const Program& program, const std::vector<std::string>& files,
+                                           const engine::Options& options) {
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::string> outputs;
+  for (const std::string& file : files) {
+    // A file given twice is read once.
+    if (std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+          return !file.empty() && std::find(run.begin(), run.end(), file) != run.end();
+        }))
+      continue;
+    const std::string output = !options.log.empty() ? options.log
+                               : file.empty() ? std::string()
+                               : program.direction == engine::Direction::ToLxt ? engine::output_name_for(file)
+                                                                               : engine::adif_name_for(file);
+    const auto same = std::find(outputs.begin(), outputs.end(), output);
+    if (!output.empty() && same != outputs.end()) {
+      runs[static_cast<std::size_t>(same - outputs.begin())].push_back(file);
+      continue;
+    }
+    outputs.push_back(output);
+    runs.push_back({file});
+  }
+  return runs;
+}
+
+// One run: its sources into their output. Several sources written are told
+// in one summary, each source's notes after it; a source that failed, with
+// the output kept as it was. False when the run failed.
+bool convert_run(const Program& program, const std::vector<std::string>& sources, const engine::Options& options,
+                 bool quiet, ConsoleProgressDisplay& console, std::ostream& out, std::ostream& err) {
+  const std::vector<engine::Outcome> outcomes = engine::convert(sources, console, program.direction, options);
+  if (sources.size() == 1) return tell_outcome(outcomes.front(), quiet, out, err);
+  if (outcomes.size() == 1) {  // a failure: nothing written
+    const std::string output = !options.log.empty() ? options.log
+                               : program.direction == engine::Direction::ToLxt ? engine::output_name_for(sources.front())
+                                                                               : engine::adif_name_for(sources.front());
+    tell_outcome(outcomes.front(), quiet, out, err);
+    report_error(err, front::several_kept_text(output, sources));
+    return false;
+  }
+  if (outcomes.front().status != engine::Outcome::Status::Converted) {
+    for (const engine::Outcome& outcome : outcomes) tell_outcome(outcome, quiet, out, err);
+    return true;
+  }
+  engine::Outcome run = outcomes.front();
+  run.report = {};
+  for (std::size_t i = 1; i < outcomes.size(); ++i) {
+    run.records += outcomes[i].records;
+    run.held += outcomes[i].held;
+    run.out_of_range += outcomes[i].out_of_range;
+  }
+  out << front::outcome_message(run).text << '\n' << std::flush;
+  if (!quiet)
+    for (const engine::Outcome& outcome : outcomes) report_notes(outcome, outcome.source_path, err);
+  return true;
+}
+
 }  // namespace
 
 const Program kAdif2lxt{front::kAdif2lxtText, engine::Direction::ToLxt};
@@ -150,7 +220,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       case front::kFollow: following = true; break;
       case front::kUdp:
         udp.on = following = true;
-        if (argument.given.find('=') != std::string::npos) {
+        if (argument.has_value) {
           udp.listening.given = argument.value;
           if (!front::read_udp_address(udp.listening.given, udp.listening.address, udp.listening.port)) {
             report_error(err, front::bad_udp_text(udp.listening.given) + hint);
@@ -159,6 +229,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         }
         break;
       case front::kUdpLan: udp.listening.lan = udp.on = following = true; break;
+      case front::kLog: run_options.log = argument.value; break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
       case front::kVersion: out << front::kVersionText << '\n'; return kConverted;
@@ -169,7 +240,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
     return kUsage;
   }
   if (files.empty()) {
-    err << text.usage << '\n' << hint.substr(1) << '\n';
+    err << front::converter_usage(text) << '\n' << hint.substr(1) << '\n';
     return kUsage;
   }
   if (following) {
@@ -180,17 +251,9 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
     return follow(files.front(), run_options, quiet, udp, console, out, err);
   }
   int status = kConverted;
-  for (const std::string& file : files) {
+  for (const std::vector<std::string>& group : runs(program, files, run_options)) {
     try {
-      const engine::Outcome outcome = engine::convert(file, console, program.direction, run_options);
-      const front::Message message = front::outcome_message(outcome);
-      if (message.error) {
-        report_error(err, message.text);
-        status = kFailed;
-      } else {
-        out << message.text << '\n' << std::flush;
-      }
-      if (!quiet) report_notes(outcome, file, err);
+      if (!convert_run(program, group, run_options, quiet, console, out, err)) status = kFailed;
     } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
       report_error(err, front::failure_text(e));
       status = kFailed;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
@@ -257,9 +258,10 @@ struct BuiltLine {
 // as it was), counted, its notes reported by its line in the new log.
 class LogLines {
  public:
-  LogLines(AtomicOutputFile& output, Outcome& outcome, EarlierLog* earlier)
+  // `written_before`: lines that sources before this one wrote (a run of several).
+  LogLines(AtomicOutputFile& output, Outcome& outcome, EarlierLog* earlier, std::uint64_t written_before)
       : output_(output), outcome_(outcome), earlier_(earlier),
-        first_number_(earlier != nullptr ? earlier->lines() : 0) {}
+        first_number_((earlier != nullptr ? earlier->lines() : 0) + written_before), copied_(written_before > 0) {}
   /// Room in the output for the next line, to be built there, then placed().
   RoomyBytes room() {
     if (earlier_ != nullptr && !copied_) {
@@ -341,8 +343,8 @@ class LineSifter {
 class LxtPass {
  public:
   LxtPass(AtomicOutputFile& output, Outcome& outcome, const Options& options, EarlierLog* earlier, HeldQsos* held,
-          int current_year)
-      : lines_(output, outcome, earlier),
+          int current_year, std::uint64_t written_before)
+      : lines_(output, outcome, earlier, written_before),
         sifter_(options, held, current_year, outcome, lines_),
         sifts_(options.append || options.has_range()) {}
   void take(const Record& record) {
@@ -378,6 +380,17 @@ struct SourceStart {
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   bool read_on = false;  // from where a run stopped
   bool followed = true;  // the followed source itself, not a text given beside it
+  // A run of several sources: this one's place after the first (0: the
+  // first), and the lines that the sources before it wrote.
+  std::size_t later = 0;
+  std::uint64_t written_before = 0;
+};
+
+// A later source of a run of several reads again in another encoding: the
+// run starts again, with that source read in it from its start.
+struct ReadAgain {
+  std::size_t later;
+  AdifReader::Encoding encoding;
 };
 
 // A source read on from where a run stopped turns out not to be UTF-8 after
@@ -393,7 +406,7 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
   AdifReader reader(input, from.position, from.encoding, from.encoding == AdifReader::Encoding::Utf8);
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const Outcome before = outcome;  // what a pass starts from
-  auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
+  auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year, from.written_before);
   reader.read_all(
       [&](const Record& record) {
         display.set_progress_position(reader.position());
@@ -402,11 +415,12 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
       },
       [&] {  // read again in another encoding: what was written is written again
         if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) throw ReadWhole{};
+        if (from.later > 0) throw ReadAgain{from.later, reader.encoding()};  // the run again, all of it
         output.rewind();
         outcome = before;
         if (earlier != nullptr) (void)earlier->read();  // its QSOs alone held again (a log before: it still is one)
         own.clear();
-        pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
+        pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year, 0);
       });
   pass->finish();
   display.set_progress_position(input.size());
@@ -428,11 +442,15 @@ bool utf8_log(InputFile& input, std::uint64_t position, std::uint64_t number) {
 }
 
 // A log back into ADIF: a record a QSO line; the lines left out are told.
+// The header names `header_name`; a later log of a run of several writes
+// none (`header_name` empty), its records numbered after `written_before`.
 void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcome, ProgressDisplay& display,
-                     const Options& options, const Now& made) {
-  const std::string header =
-      adif_header(std::string_view(outcome.source_path).substr(file_name_start(outcome.source_path)), made.timestamp);
-  output.write(header.data(), header.size());
+                     const Options& options, const Now& made, std::string_view header_name,
+                     std::uint64_t written_before = 0) {
+  if (!header_name.empty()) {
+    const std::string header = adif_header(header_name, made.timestamp);
+    output.write(header.data(), header.size());
+  }
   LxtReader reader(input);
   LogLine line;
   std::string record;
@@ -456,7 +474,7 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
         const unsigned notes = write_adif_record(line.view(), utf8, made.year, record);
         output.write(record.data(), record.size());
         ++outcome.records;
-        if (notes != 0) outcome.report.add(notes, Report::Qso{outcome.records, 0, line.number});
+        if (notes != 0) outcome.report.add(notes, Report::Qso{written_before + outcome.records, 0, line.number});
       }
     } else {
       if (line.kind == LogLine::Kind::NoLayout) ++no_layout;
@@ -522,13 +540,123 @@ bool catch_up(EarlierLog& earlier, const std::string& target) {
   return true;
 }
 
+// The sources of a run of several after its first: each one's outcome, file
+// and start, and the one being opened or read (its place after the first),
+// which a failure names.
+struct LaterSources {
+  std::vector<Outcome> outcomes;
+  std::vector<std::unique_ptr<InputFile>> inputs;
+  std::vector<SourceStart> starts;
+  std::size_t at = 0;
+};
+
+// Opens the later sources of a run (its first is open): false, `outcome`
+// saying why, when one is missing.
+bool open_later(LaterSources& later, Outcome& outcome) {
+  for (std::size_t k = 0; k < later.outcomes.size(); ++k) {
+    later.at = k + 1;
+    const std::string& path = later.outcomes[k].source_path;
+    if (path.empty()) return false;  // NoSource
+    if (platform::names_a_stream(path)) throw_io_error(FileStep::NameIsStream, path);
+    if (!regular_file_exists(path)) {
+      outcome.status = Outcome::Status::NotFound;
+      return false;
+    }
+    later.inputs.push_back(std::make_unique<InputFile>(path, InputFile::Part{}));
+    later.starts.emplace_back();
+  }
+  later.at = 0;
+  return true;
+}
+
+// The later sources' outcomes set up as the first's `outcome`: what every
+// pass starts from.
+std::vector<Outcome> set_up_later(LaterSources& later, const Outcome& outcome) {
+  for (Outcome& source : later.outcomes) {
+    source.output_name = outcome.output_name;
+    source.appending = outcome.appending;
+  }
+  return later.outcomes;
+}
+
+// No later source is the output at `output_name` itself.
+void check_later(LaterSources& later, const std::string& output_name) {
+  FileIdentity output;
+  if (!platform::identity_of(output_name, output)) return;
+  for (std::size_t k = 0; k < later.inputs.size(); ++k) {
+    later.at = k + 1;
+    if (output == later.inputs[k]->identity())
+      throw IoError(FileFailure{FileStep::SourceIsOutput, later.outcomes[k].source_path, output_name, {}});
+  }
+  later.at = 0;
+}
+
+void close_later(LaterSources* later) {
+  if (later == nullptr) return;
+  for (const std::unique_ptr<InputFile>& source : later->inputs) source->close();
+}
+
+// The later sources into the output after the first's lines, each counted in
+// its own outcome; `records` and `held` add up the run's. A source that is
+// no log becomes the run's `outcome`: the run fails with it.
+void convert_later(LaterSources& later, Outcome& outcome, InputFile& first, AtomicOutputFile& output,
+                   ProgressDisplay& display, const Options& options, const Now& made, EarlierLog* earlier,
+                   HeldQsos& own, std::uint64_t& records, std::uint64_t& held) {
+  for (std::size_t k = 0; k < later.inputs.size(); ++k) {
+    later.at = k + 1;
+    Outcome& source = later.outcomes[k];
+    InputFile& input = *later.inputs[k];
+    SourceStart from = later.starts[k];
+    from.later = k + 1;
+    from.written_before = records;
+    display.set_progress_maximum(input.size());
+    if (outcome.direction == Direction::ToLxt)
+      (void)convert_to_lxt(input, output, source, display, options, earlier, own, made.year, from);
+    else
+      convert_to_adif(input, output, source, display, options, made, {}, records);
+    if (source.failure == Outcome::Failure::NotALog) {
+      outcome = source;
+      return;
+    }
+    records += source.records;
+    held += source.held;
+  }
+  later.at = 0;
+  display.set_progress_maximum(first.size());
+}
+
+// What the header of an ADIF file written from the run's logs names: their
+// file names.
+std::string header_name(const Outcome& outcome, const LaterSources* later) {
+  const auto name = [](const std::string& path) { return path.substr(file_name_start(path)); };
+  std::string names = name(outcome.source_path);
+  if (later != nullptr)
+    for (const Outcome& source : later->outcomes) names += ", " + name(source.source_path);
+  return names;
+}
+
+// The run's status in the outcome of each of its sources: when nothing was
+// written, each tells it by its own QSOs.
+void settle_later(Outcome& outcome, LaterSources* later) {
+  if (later == nullptr) return;
+  const Outcome::Status status = outcome.status;
+  const auto tell = [status](Outcome& source) {
+    source.status = status == Outcome::Status::Converted ? status
+                    : source.held > 0                   ? Outcome::Status::AllHeld
+                                                        : Outcome::Status::NoQso;
+  };
+  for (Outcome& source : later->outcomes) tell(source);
+  tell(outcome);
+}
+
 // One pass of a run, from the earlier log's reading to the rename; false
 // when the log at `target` changed since it was read, and nothing was
 // written. `follow`: a run that follows the source, whose log's QSOs are
 // taken from there while the log is as the run before left it, and kept
 // there after.
 bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, const Options& options,
-                const Now& made, const std::string& target, const SourceStart& from, FollowPoint* follow) {
+                const Now& made, const std::string& target, const SourceStart& from, FollowPoint* follow,
+                LaterSources* later) {
   FollowPoint::State* const kept = follow != nullptr ? follow->state.get() : nullptr;
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
@@ -549,6 +677,16 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     seen = earlier->seen();
     outcome.earlier_log = true;
     outcome.other_names = seen.state.links > 1 ? seen.state.links - 1 : 0;
+  } else if (!options.log.empty() && outcome.direction == Direction::ToLxt &&
+             platform::identity_of(target, earlier_identity)) {
+    // A log at a name given replaces no file that is no log.
+    if (const std::optional<Outcome::NotALog> fault = EarlierLog(target).read()) {
+      outcome.failure = Outcome::Failure::NotALog;
+      outcome.not_a_log = *fault;
+      outcome.file_failure.path = outcome.output_name;
+      outcome.status = Outcome::Status::Failed;
+      return true;
+    }
   }
   if (kept != nullptr) {
     // A log that another program changed is appended to as appending the
@@ -563,10 +701,14 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
 
   HeldQsos own;  // appending with no earlier log: the QSOs of this pass alone
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
+  if (later != nullptr) display.set_progress_maximum(input.size());
   if (outcome.direction == Direction::ToLxt)
     encoding = convert_to_lxt(input, output, outcome, display, options, earlier.get(), own, made.year, from);
   else
-    convert_to_adif(input, output, outcome, display, options, made);
+    convert_to_adif(input, output, outcome, display, options, made, header_name(outcome, later));
+  std::uint64_t records = outcome.records, held = outcome.held;  // the run's, of all its sources
+  if (later != nullptr && outcome.failure != Outcome::Failure::NotALog)
+    convert_later(*later, outcome, input, output, display, options, made, earlier.get(), own, records, held);
   if (outcome.failure == Outcome::Failure::NotALog) {
     outcome.status = Outcome::Status::Failed;
     outcome.report.clear();
@@ -599,8 +741,9 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     state.log = outcome.records == 0 ? earlier->seen() : seen_now(target);
   };
   // Nothing new: the log stays exactly as it was.
-  if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
+  if (outcome.appending && records == 0 && held > 0) {
     outcome.status = Outcome::Status::AllHeld;
+    settle_later(outcome, later);
     keep(true);
     return true;  // the temporary file goes with `output`
   }
@@ -608,8 +751,9 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   // the range) is most likely the wrong file: it must not empty the log it
   // is named for.
   FileIdentity existing;
-  if (outcome.records == 0 && platform::identity_of(target, existing)) {
+  if (records == 0 && platform::identity_of(target, existing)) {
     outcome.status = Outcome::Status::NoQso;
+    settle_later(outcome, later);
     keep(true);
     return true;  // the temporary file goes with `output`
   }
@@ -621,6 +765,7 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   // while it was read: then it is read again, and what it wrote is kept.
   if (outcome.appending && !still_as_seen(target, seen)) return false;
   input.close();
+  close_later(later);
   output.commit();
   bool caught_up = false;
   if (earlier != nullptr && platform::kRenameWhileOpen) {
@@ -628,6 +773,7 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
     earlier->close();
   }
   outcome.status = Outcome::Status::Converted;
+  settle_later(outcome, later);
   keep(!caught_up);  // lines another program added are not among the QSOs held
   return true;
 }
@@ -647,11 +793,14 @@ SourceStart start_of(const InputFile& input, const FollowPoint* follow) {
 // be read whole when a source read on turns out otherwise: `part` tells
 // how it was opened) into the log of `outcome.source_path`.
 void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, FollowPoint* follow) {
+               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, FollowPoint* follow,
+               LaterSources* later = nullptr) {
   const std::string& source_path = outcome.source_path;
-  outcome.output_name =
-      outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
+  outcome.output_name = !options.log.empty()                      ? options.log
+                        : outcome.direction == Direction::ToLxt ? output_name_for(source_path)
+                                                                : adif_name_for(source_path);
   outcome.appending = options.append && outcome.direction == Direction::ToLxt;
+  const std::vector<Outcome> later_set_up = later != nullptr ? set_up_later(*later, outcome) : std::vector<Outcome>();
   set_up = outcome;  // what every pass starts from
   // Held before the log's name is first looked at, until after the rename:
   // another run writing the same log waits, then reads what this one wrote.
@@ -660,6 +809,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   FileIdentity output_identity;
   if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
+  if (later != nullptr) check_later(*later, outcome.output_name);
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
   const Now made = now();
@@ -671,7 +821,10 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
     for (int attempt = 1;; ++attempt) {
       bool done = false;
       try {
-        done = write_pass(outcome, *input, display, options, made, target, from, follow);
+        done = write_pass(outcome, *input, display, options, made, target, from, follow, later);
+      } catch (const ReadAgain& again) {  // the run again, that source read in its encoding
+        later->starts[again.later - 1].encoding = again.encoding;
+        attempt = 0;
       } catch (const ReadWhole&) {  // read whole from here on
         follow->state->source_known = false;
         input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
@@ -682,6 +835,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
       if (done) break;
       if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
       outcome = set_up;
+      if (later != nullptr) later->outcomes = later_set_up;
     }
   } catch (const IoError& error) {
     // A failure at the link's target names the log as the user gave it.
@@ -691,6 +845,7 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
     throw IoError(std::move(failure));
   }
   input->close();
+  close_later(later);
 }
 
 // A text given beside a followed source (a datagram's record): appended to
@@ -711,7 +866,7 @@ void run_text(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const
 // `set_up` gets the outcome as the run has set it up (its files' names, its
 // direction), before any pass: what a failure keeps.
 void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-         FollowPoint* follow, const std::string* text) {
+         FollowPoint* follow, const std::string* text, LaterSources* later) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
@@ -747,8 +902,9 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
   }
   if (follow != nullptr) follow->read_on_source = from.read_on;
   display.set_progress_maximum(input->size());
+  if (later != nullptr && !open_later(*later, outcome)) return;
 
-  write_log(outcome, set_up, display, options, input, part, from, follow);
+  write_log(outcome, set_up, display, options, input, part, from, follow, later);
 }
 
 }  // namespace
@@ -756,7 +912,8 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
 namespace {
 
 Outcome convert_with(const std::string& source_path, ProgressDisplay& display, Direction direction,
-                     const Options& options, FollowPoint* follow, const std::string* text = nullptr) {
+                     const Options& options, FollowPoint* follow, const std::string* text = nullptr,
+                     LaterSources* later = nullptr) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -770,7 +927,7 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, set_up, display, options, follow, text);
+    run(outcome, set_up, display, options, follow, text, later);
   } catch (const LockWaitStopped&) {
     outcome = std::move(set_up);
     outcome.status = Outcome::Status::Stopped;
@@ -822,6 +979,28 @@ std::uint64_t whole_records_end(const std::string& path) {
 Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
                 const Options& options) {
   return convert_with(source_path, display, direction, options, nullptr);
+}
+
+std::vector<Outcome> convert(const std::vector<std::string>& source_paths, ProgressDisplay& display,
+                             Direction direction, const Options& options) {
+  if (source_paths.size() < 2)
+    return {convert(source_paths.empty() ? std::string() : source_paths.front(), display, direction, options)};
+  LaterSources later;
+  for (std::size_t k = 1; k < source_paths.size(); ++k) {
+    Outcome& source = later.outcomes.emplace_back();
+    source.direction = direction;
+    source.source_path = source_paths[k];
+    source.report.of = direction == Direction::ToAdif ? Report::Of::Adif : Report::Of::Log;
+  }
+  Outcome first = convert_with(source_paths.front(), display, direction, options, nullptr, nullptr, &later);
+  using Status = Outcome::Status;
+  if (first.status == Status::Failed || first.status == Status::NotFound || first.status == Status::NoSource) {
+    first.source_path = source_paths[later.at];  // the source that failed
+    return {std::move(first)};
+  }
+  std::vector<Outcome> outcomes{std::move(first)};
+  for (Outcome& source : later.outcomes) outcomes.push_back(std::move(source));
+  return outcomes;
 }
 
 Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/file_paths.h"  // the names of a run's files
 #include "engine/io_error.h"
@@ -35,6 +36,12 @@ struct Options {
   /// gives the run up, Stopped, with the log as it was. None: the run waits
   /// as long as the other one writes.
   std::function<bool()> stop;
+  /// The output's name as the user gave it (no extension added or cut);
+  /// empty: the name beside the source (output_name_for, adif_name_for).
+  /// A log at a name given is checked as appending checks the log it
+  /// appends to, in a plain run too: a file there that is no log (an ADIF
+  /// file, a note) is refused, never replaced.
+  std::string log;
 };
 
 /// What became of a run. The run says it; each program tells it in its own
@@ -130,6 +137,19 @@ std::uint64_t whole_records_end(const std::string& path);
 /// run converted.
 Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction = Direction::ToLxt,
                 const Options& options = {});
+/// Converts the sources of `source_paths` (one or more), in their order, into
+/// the one output at `options.log` (when it is empty, at the first source's
+/// name) in one run: one lock, one replace, the log appended to read once;
+/// appending, a QSO of a later source that an earlier one gave is held as
+/// one the log held. Returns each source's outcome in their order (its QSOs
+/// written, held and left out, its notes by its own lines and their lines in
+/// the output), with the run's status: Converted when the output was written
+/// (every source then says so), otherwise AllHeld for a source that gave QSOs
+/// the log held already and NoQso for one that gave none. A source that fails
+/// (not found, no log, a file operation) leaves the output as it was: then
+/// its outcome alone is returned.
+std::vector<Outcome> convert(const std::vector<std::string>& source_paths, ProgressDisplay& display,
+                             Direction direction, const Options& options);
 /// The same, appending (`options.append` implied) from and into `follow`.
 Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
                 FollowPoint& follow);

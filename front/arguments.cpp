@@ -69,6 +69,7 @@ std::vector<Argument> read_arguments(const std::vector<std::string>& arguments, 
                             std::string(spec.value)});
         continue;
       }
+      found.has_value = true;
     }
     if (refuse_twice && given[option]) {
       read.push_back({Argument::Kind::Error, option, argument, {}, "Opcja " + quoted(argument) + " została podana dwa razy"});

@@ -38,6 +38,9 @@ struct Argument {
   std::string given;
   std::string value;
   std::string message;
+  /// An option came with its value (for one that may come without it, as
+  /// one of `joined_only`).
+  bool has_value = false;
 };
 
 /// Reads `arguments` (the program's name left out) against `table`: "--"

@@ -2,14 +2,26 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/converter_texts.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace front {
 
+namespace {
+
+constexpr UsageItem kConvertItems[] = {{kAppend}, {kLog}, {kQuiet}, {kSince}, {kUntil}};
+constexpr UsageItem kFollowItems[] = {{kFollow, true},        {kUdp, false, true}, {kUdpLan}, {kLog},
+                                      {kQuiet},               {kSince},            {kUntil}};
+constexpr UsageLine kAdif2lxtUsage[] = {{kConvertItems, "PLIK.adi..."}, {kFollowItems, "PLIK.adi"}};
+constexpr UsageItem kBackItems[] = {{kLog}, {kQuiet}, {kSince}, {kUntil}};
+constexpr UsageLine kLxt2adifUsage[] = {{kBackItems, "PLIK.lxt..."}};
+
+}  // namespace
+
 const ConverterText kAdif2lxtText{
     "adif2lxt",
-    "Użycie: adif2lxt [-a] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
-    "       adif2lxt -f [--udp[=ADRES:PORT] [--udp-lan]] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi",
+    kAdif2lxtUsage,
     "Zamienia każdy podany log ADIF na log programu Brantel (.lxt) i zapisuje go\n"
     "obok pliku źródłowego: nazwa do pierwszej kropki w nazwie pliku i \".lxt\"\n"
     "(moj.adi daje moj.lxt). Istniejący log o tej nazwie zostaje zastąpiony.\n"
@@ -24,11 +36,17 @@ const ConverterText kAdif2lxtText{
     "QSO, które program logujący (WSJT-X, JTDX) dopisze do pliku, trafia do logu\n"
     "w ciągu dwóch sekund; Ctrl+C kończy śledzenie. Z opcją --udp (która zawiera\n"
     "w sobie --follow) bierze też QSO z komunikatów UDP programu WSJT-X lub JTDX\n"
-    "(\"Logged ADIF\" i \"QSO Logged\"), domyślnie z 127.0.0.1:2237.\n",
+    "(\"Logged ADIF\" i \"QSO Logged\"), domyślnie z 127.0.0.1:2237.\n"
+    "Z opcją -o PLIK (--log PLIK) log trafia do pliku PLIK: QSO wszystkich podanych\n"
+    "plików, w ich kolejności, zapisane naraz (gdy któregoś pliku się nie uda, log\n"
+    "zostaje bez zmian); plik PLIK, który nie jest logiem, nie zostaje zastąpiony.\n"
+    "Pliki, których logi mają jedną nazwę (log.adi i log.2.adi), trafiają do tego\n"
+    "logu naraz także bez -o.\n",
     true};
 
 const ConverterText kLxt2adifText{
-    "lxt2adif", "Użycie: lxt2adif [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.lxt...",
+    "lxt2adif",
+    kLxt2adifUsage,
     "Zamienia każdy podany log programu Brantel (.lxt) na plik ADIF, który przyjmą\n"
     "LoTW, eQSL, QRZ i inne programy, i zapisuje go obok logu: ostatnie rozszerzenie\n"
     "nazwy zastąpione przez \"_lxt.adi\" (moj.lxt daje moj_lxt.adi). Istniejący plik\n"
@@ -36,36 +54,106 @@ const ConverterText kLxt2adifText{
     "błędy trafiają na standardowe wyjście błędów, a za nimi wiersze \"Uwaga:\" o\n"
     "pominiętych wierszach i o QSO, które ADIF zapisuje inaczej niż log (bez daty,\n"
     "bez znaku, emisja S jako SSB lub emisja cyfrowa, wartość w polu APP_TORVANE_...,\n"
-    "znaki \"?\").\n",
+    "znaki \"?\").\n"
+    "Z opcją -o PLIK (--log PLIK) plik ADIF ma nazwę PLIK: rekordy wszystkich\n"
+    "podanych logów, w ich kolejności, pod jednym nagłówkiem.\n",
     false};
 
 namespace {
 
+// An option of the converters: what the argument reader needs, how its help
+// names it after its short name (the long name and its value) and what it
+// says of it (lines without their ends, "\n" between them); lxt2adif's own
+// words where they differ.
+struct ConverterOptionRow {
+  ConverterOption id;
+  Option option;
+  std::string_view label;
+  std::string_view help;
+  bool both = true;  ///< lxt2adif takes it too
+  std::string_view back_help = {};
+};
+
 constexpr std::string_view kDate = "daty RRRR-MM-DD";
 // In ConverterOption's order.
-constexpr Option kAppending[] = {{"--since", "", kDate},
-                                 {"--until", "", kDate},
-                                 {"--append", "-a", {}},
-                                 {"--follow", "-f", {}},
-                                 {"--udp", "", "adresu ADRES:PORT", /*joined_only=*/true},
-                                 {"--udp-lan", "", {}},
-                                 {"--quiet", "-q", {}},
-                                 {"--help", "", {}},
-                                 {"--version", "", {}}};
-constexpr Option kNotAppending[] = {{"--since", "", kDate}, {"--until", "", kDate}, {"--quiet", "-q", {}},
-                                    {"--help", "", {}},     {"--version", "", {}}};
-static_assert(std::size(kAppending) == kVersion + 1 && std::size(kNotAppending) == kVersion - 3);
+constexpr ConverterOptionRow kRows[] = {
+    {kHelp, {"--help", "", {}}, "--help", "wypisuje ten opis"},
+    {kVersion, {"--version", "", {}}, "--version", "wypisuje wersję programu"},
+    {kQuiet, {"--quiet", "-q", {}}, "--quiet", "pomija wiersze \"Uwaga:\""},
+    {kAppend, {"--append", "-a", {}}, "--append", "dopisuje do logu tylko nowe QSO", false},
+    {kFollow, {"--follow", "-f", {}}, "--follow",
+     "dopisuje nowe QSO, a potem śledzi plik i dopisuje każde\nkolejne (z --append w sobie)", false},
+    {kUdp, {"--udp", "", "adresu ADRES:PORT", /*joined_only=*/true}, "--udp[=ADRES:PORT]",
+     "śledzi też komunikaty UDP programu WSJT-X lub JTDX\n(domyślnie 127.0.0.1:2237; z --follow w sobie)", false},
+    {kUdpLan, {"--udp-lan", "", {}}, "--udp-lan", "słucha grupy multicast także w sieci lokalnej", false},
+    {kLog, {"--log", "-o", "nazwy pliku"}, "--log PLIK",
+     "zapisuje log pod nazwą PLIK (dokładnie taką) zamiast obok\npliku źródłowego; wszystkie podane pliki trafiają do tego logu",
+     true,
+     "zapisuje plik ADIF pod nazwą PLIK (dokładnie taką) zamiast\nobok logu; wszystkie podane logi trafiają do tego pliku"},
+    {kSince, {"--since", "", kDate}, "--since RRRR-MM-DD",
+     "tylko QSO od tego dnia (włącznie; według daty w wierszu logu)"},
+    {kUntil, {"--until", "", kDate}, "--until RRRR-MM-DD", "tylko QSO do tego dnia (włącznie)"},
+};
+static_assert(std::size(kRows) == kUntil + 1);
+constexpr bool rows_in_order() {
+  for (std::size_t i = 0; i < std::size(kRows); ++i)
+    if (kRows[i].id != i) return false;
+  return true;
+}
+static_assert(rows_in_order(), "kRows in ConverterOption's order");
+
+// The rows `converter` takes, in their order.
+struct Taken {
+  std::vector<Option> options;
+  std::vector<ConverterOption> ids;
+  explicit Taken(bool all) {
+    for (const ConverterOptionRow& row : kRows)
+      if (all || row.both) {
+        options.push_back(row.option);
+        ids.push_back(row.id);
+      }
+  }
+};
+const Taken& taken(const ConverterText& converter) {
+  static const Taken every(true), back(false);
+  return converter.appends ? every : back;
+}
+
+// How a usage line writes an option: its short name if it has one, and its value.
+std::string usage_form(const ConverterOptionRow& row) {
+  const std::string_view value = row.label.substr(row.option.name.size());
+  return std::string(row.option.short_name.empty() ? row.option.name : row.option.short_name) + std::string(value);
+}
 
 }  // namespace
 
-std::span<const Option> converter_options(const ConverterText& converter) {
-  if (converter.appends) return kAppending;
-  return kNotAppending;
-}
+std::span<const Option> converter_options(const ConverterText& converter) { return taken(converter).options; }
 
 ConverterOption converter_option(const ConverterText& converter, std::size_t index) {
-  if (converter.appends || index < kAppend) return static_cast<ConverterOption>(index);
-  return static_cast<ConverterOption>(index + 4);
+  return taken(converter).ids[index];
+}
+
+std::string converter_usage(const ConverterText& converter) {
+  std::string usage;
+  for (const UsageLine& line : converter.usage) {
+    usage += usage.empty() ? "Użycie: " : "\n       ";
+    usage += converter.name;
+    std::size_t open = 0;  // brackets held open for the items inside them
+    for (const UsageItem& item : line.items) {
+      usage += ' ';
+      if (!item.required) usage += '[';
+      usage += usage_form(kRows[item.option]);
+      if (item.holds_next) {
+        ++open;
+        continue;
+      }
+      if (!item.required) usage += ']';
+      for (; open > 0; --open) usage += ']';
+    }
+    usage += ' ';
+    usage += line.files;
+  }
+  return usage;
 }
 
 bool read_udp_address(const std::string& text, std::uint32_t& address, std::uint16_t& port) {
@@ -112,26 +200,25 @@ std::string udp_not_joined_text(const std::string& address) {
 }
 
 std::string converter_help(const ConverterText& converter) {
-  return std::string(converter.usage) + "\n\n" + converter.description +
-         "\n"
-         "Opcje:\n"
-         "  --help      wypisuje ten opis\n"
-         "  --version   wypisuje wersję programu\n"
-         "  -q, --quiet pomija wiersze \"Uwaga:\"\n" +
-         (converter.appends ? "  -a, --append\n"
-                              "              dopisuje do logu tylko nowe QSO\n"
-                              "  -f, --follow\n"
-                              "              dopisuje nowe QSO, a potem śledzi plik i dopisuje każde\n"
-                              "              kolejne (z --append w sobie)\n"
-                              "  --udp[=ADRES:PORT]\n"
-                              "              śledzi też komunikaty UDP programu WSJT-X lub JTDX\n"
-                              "              (domyślnie 127.0.0.1:2237; z --follow w sobie)\n"
-                              "  --udp-lan   słucha grupy multicast także w sieci lokalnej\n"
-                            : "") +
-         "  --since RRRR-MM-DD\n"
-         "              tylko QSO od tego dnia (włącznie; według daty w wierszu logu)\n"
-         "  --until RRRR-MM-DD\n"
-         "              tylko QSO do tego dnia (włącznie)\n"
+  std::string help = converter_usage(converter) + "\n\n" + converter.description + "\nOpcje:\n";
+  constexpr std::size_t kColumn = 14;  // where the help of an option begins
+  for (const ConverterOptionRow& row : kRows) {
+    if (!converter.appends && !row.both) continue;
+    std::string label = "  ";
+    if (!row.option.short_name.empty()) label += std::string(row.option.short_name) + ", ";
+    label += row.label;
+    // A label that leaves no blank before the column has a line of its own.
+    help += label.size() < kColumn ? label + std::string(kColumn - label.size(), ' ')
+                                   : label + "\n" + std::string(kColumn, ' ');
+    const std::string_view text = !converter.appends && !row.back_help.empty() ? row.back_help : row.help;
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      if (at > 0) help += std::string(kColumn, ' ');
+      help += std::string(text.substr(at, end - at)) + "\n";
+      at = end + 1;
+    }
+  }
+  return help +
          "  --          kończy opcje (dla plików o nazwach zaczynających się od \"-\")\n"
          "\n"
          "Kod wyjścia: 0, gdy wszystkie pliki skonwertowano; 1, gdy któregoś się nie udało;\n"

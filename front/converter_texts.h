@@ -15,24 +15,43 @@
 
 namespace front {
 
-/// A converter's own words: its name, its usage line (without its line
-/// end), and what --help says after the usage line before the options.
+/// The converters' options, in the order of their help.
+enum ConverterOption : std::size_t {
+  kHelp, kVersion, kQuiet, kAppend, kFollow, kUdp, kUdpLan, kLog, kSince, kUntil
+};
+
+/// An option in a converter's usage line: in brackets unless `required`;
+/// `holds_next`: the next item is written inside this one's brackets
+/// ("[--udp[=ADRES:PORT] [--udp-lan]]").
+struct UsageItem {
+  ConverterOption option;
+  bool required = false;
+  bool holds_next = false;
+};
+/// One line of a converter's usage: its options, then what names its files.
+struct UsageLine {
+  std::span<const UsageItem> items;
+  const char* files;
+};
+
+/// A converter's own words: its name, its usage lines, and what --help says
+/// after the usage before the options.
 struct ConverterText {
   const char* name;
-  const char* usage;
+  std::span<const UsageLine> usage;
   const char* description;
-  bool appends;  ///< takes --append
+  bool appends;  ///< takes every option (adif2lxt); otherwise only those of both converters
 };
 extern const ConverterText kAdif2lxtText;
 extern const ConverterText kLxt2adifText;
 
-/// The converters' options, in this order (lxt2adif's table lacks --append,
-/// --follow, --udp and --udp-lan).
-enum ConverterOption : std::size_t { kSince, kUntil, kAppend, kFollow, kUdp, kUdpLan, kQuiet, kHelp, kVersion };
+/// The options `converter` takes, for the argument reader.
 std::span<const Option> converter_options(const ConverterText& converter);
-/// The place in ConverterOption's order of the option at `index` of the table.
+/// Which option is the one at `index` of converter_options().
 ConverterOption converter_option(const ConverterText& converter, std::size_t index);
 
+/// The usage: "Użycie: " and its lines, without the last line's end.
+std::string converter_usage(const ConverterText& converter);
 /// The whole answer to --help.
 std::string converter_help(const ConverterText& converter);
 

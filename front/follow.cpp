@@ -200,8 +200,9 @@ std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const
   return {};
 }
 
-std::string following_text(const std::string& source) {
-  return "Śledzę plik " + quoted(source) + "; log " + engine::output_name_for(source) + ". Ctrl+C kończy.";
+std::string following_text(const std::string& source, const std::string& log) {
+  return "Śledzę plik " + quoted(source) + "; log " + (log.empty() ? engine::output_name_for(source) : log) +
+         ". Ctrl+C kończy.";
 }
 
 std::string follow_status(const Follower& follower) {

@@ -137,8 +137,8 @@ struct UdpListening {
 std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const UdpListening& udp,
                                  std::string& note);
 
-/// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy."
-std::string following_text(const std::string& source);
+/// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy." (NAME: `log`, or beside the source)
+std::string following_text(const std::string& source, const std::string& log = {});
 /// The windows' status line: "Śledzę plik NAME." and, once QSOs were
 /// added, " Dopisane QSO: N, ostatnie o HH:MM:SS." (" (od SENDER przez UDP)"
 /// before the point when a datagram brought the last).

@@ -80,6 +80,13 @@ std::string parenthesis(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+std::string several_kept_text(const std::string& output_name, const std::vector<std::string>& sources) {
+  std::string names;
+  for (const std::string& source : sources) names += (names.empty() ? "" : ", ") + quoted(source);
+  return "Pliki " + names + " trafiają do pliku " + output_name + " tylko razem: nie zapisano żadnego z nich, plik " +
+         output_name + " pozostał bez zmian.";
+}
+
 std::string summary_text(std::uint64_t records, const std::string& output_name) {
   return std::to_string(records) + " QSO(s) zapisanych w pliku " + output_name;
 }

@@ -24,6 +24,10 @@ struct Message {
 
 Message outcome_message(const engine::Outcome& outcome);
 
+/// A run of several `sources` into `output_name` that failed: none of them
+/// was written.
+std::string several_kept_text(const std::string& output_name, const std::vector<std::string>& sources);
+
 /// "N QSO(s) zapisanych w pliku NAME".
 std::string summary_text(std::uint64_t records, const std::string& output_name);
 

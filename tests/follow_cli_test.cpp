@@ -264,4 +264,21 @@ TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
   EXPECT_EQ(read_file(dir.file("moj.lxt")), "a note, no log\r\n");
 }
 
+// --log: the followed source's QSOs go into the log given, in another folder,
+// and nothing is written beside the source.
+TEST(FollowCliTest, TheLogGivenIsFollowedInto) {
+  TempDir dir;
+  test_support::make_directory(dir.file("logi"));
+  write_file(dir.file("wsjtx_log.adi"), "WSJT-X ADIF Export<eoh>\r\n" + many(0, 3));
+  Started follower({"-f", "-o", "logi/moj.lxt", "wsjtx_log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return size_of(dir.file("logi/moj.lxt")) == 3u * 90; })) << follower.out();
+  add(dir.file("wsjtx_log.adi"), record(10));
+  EXPECT_TRUE(within(30, [&] { return size_of(dir.file("logi/moj.lxt")) == 4u * 90; })) << follower.out();
+  follower.kill();
+  follower.wait();
+  EXPECT_TRUE(follower.out().starts_with("Śledzę plik \"wsjtx_log.adi\"; log logi/moj.lxt. Ctrl+C kończy.\n"))
+      << follower.out();
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"logi", "wsjtx_log.adi"}));
+}
+
 }  // namespace
