@@ -10,6 +10,7 @@
 
 #include "front/autostart.h"
 #include "front/tray.h"
+#include "front/window_start.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -330,6 +331,80 @@ TEST(TrayTest, TooltipMenuMinimisingAndClosing) {
   EXPECT_TRUE(front::tray_icon_shown(true, false));
   EXPECT_TRUE(front::tray_icon_shown(false, true));
   EXPECT_FALSE(front::tray_icon_shown(false, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowStartTest, TheCommandLineAndTheSettingsMakeTheStart) {
+  front::Settings kept;
+  kept.sources = {"/logi/wsjtx_log.adi", "/logi/jtdx.adi"};
+  kept.udp = true;
+  kept.udp_address = "127.0.0.1:2238";
+  kept.since = "2024-01-01";
+  kept.append = true;
+  const front::Settings none;
+  struct Case {
+    std::vector<std::string> arguments;
+    const front::Settings* settings;
+    std::string edit1;
+    bool follow, udp, start_following, to_tray;
+    std::string address, since;
+  };
+  const Case cases[] = {
+      {{}, &kept, "/logi/wsjtx_log.adi", false, true, false, false, "127.0.0.1:2238", "2024-01-01"},
+      {{}, &none, "", false, false, false, false, "", ""},
+      {{"moj.adi"}, &kept, "moj.adi", false, true, false, false, "127.0.0.1:2238", "2024-01-01"},
+      {{"--follow", "a.adi", "b.adi"}, &kept, "a.adi", true, false, true, false, "127.0.0.1:2238", ""},
+      {{"--follow", "a.adi", "--udp=127.0.0.1:2239", "--since", "2025-01-01", "--tray"}, &kept, "a.adi", true, true,
+       true, true, "127.0.0.1:2239", "2025-01-01"},
+      {{"--tray"}, &kept, "/logi/wsjtx_log.adi", true, true, true, true, "127.0.0.1:2238", "2024-01-01"},
+      {{"--tray"}, &none, "", false, false, false, false, "", ""},  // nothing to follow: the window as always
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const front::WindowStart start = front::window_start(front::read_window_call(c.arguments), *c.settings);
+    EXPECT_EQ(start.edit1, c.edit1);
+    EXPECT_EQ(start.follow, c.follow);
+    EXPECT_EQ(start.udp, c.udp);
+    EXPECT_EQ(start.start_following, c.start_following);
+    EXPECT_EQ(start.to_tray, c.to_tray);
+    EXPECT_EQ(start.udp_address, c.address);
+    EXPECT_EQ(start.since, c.since);
+  }
+  EXPECT_EQ(front::window_start(front::read_window_call({"--follow", "a.adi", "b.adi", "--log", "m.lxt"}), kept).sources,
+            (std::vector<std::string>{"a.adi", "b.adi"}));
+}
+
+TEST(WindowStartTest, TheControlsMakeTheSettings) {
+  front::Settings before;
+  before.sources = {"/a.adi", "/b.adi"};
+  before.log = "/m.lxt";
+  before.place = std::make_pair(10, 20);
+  front::Settings settings =
+      front::window_settings(before, "/b.adi", true, true, true, "1.2.3.4:5", "2024-01-01", true, false, std::nullopt);
+  EXPECT_EQ(settings.sources, (std::vector<std::string>{"/b.adi", "/a.adi"}));  // the one in Edit1 first, once
+  EXPECT_EQ(settings.log, "/m.lxt");
+  EXPECT_EQ(settings.place, std::make_pair(10, 20));
+  EXPECT_TRUE(settings.append && settings.follow && settings.udp && settings.autostart && !settings.notifications);
+  EXPECT_EQ(settings.udp_address, "1.2.3.4:5");
+  for (int i = 0; i < 20; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(0, 1, '/');
+    name += ".adi";
+    settings = front::window_settings(settings, name, false, false, false, "", "", false, true, std::make_pair(1, 2));
+  }
+  EXPECT_EQ(settings.sources.size(), front::kSourcesKept);
+  EXPECT_EQ(settings.sources.front(), "/19.adi");
+  EXPECT_EQ(settings.place, std::make_pair(1, 2));
+
+  EXPECT_EQ(front::start_status(front::Message{"Brak pliku", "Błąd", true, {}}, false, ""), "Brak pliku");
+  EXPECT_EQ(front::start_status(front::Message{"12 QSO", "Konwersja", false, {}}, true, "Śledzę plik a.adi."),
+            "Śledzę plik a.adi.");
+  EXPECT_EQ(front::instance_name("/home/a/.config/Torvane/"), front::instance_name("/home/a/.config/Torvane/"));
+  EXPECT_NE(front::instance_name("/home/a/.config/Torvane/"), front::instance_name("/home/b/.config/Torvane/"));
+  EXPECT_EQ(front::instance_name("").size(), 8u + 16u);
 }
 
 }  // namespace
