@@ -23,6 +23,8 @@ inline constexpr const char* kShowCommand = "Pokaż";
 inline constexpr const char* kStopCommand = "Zatrzymaj";
 inline constexpr const char* kFollowCommand = "Śledź";
 inline constexpr const char* kEndCommand = "Koniec";
+inline constexpr const char* kAutostartFailedText =
+    "Nie udało się zmienić uruchamiania przy starcie systemu (brak dostępu do ustawień użytkownika).";
 /// The notifications' title.
 inline constexpr const char* kNotificationTitle = "Torvane";
 

@@ -46,6 +46,7 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
   auto follower = std::make_unique<Follower>(edit1, request.options);
   const FollowEvent first = follower->first(display, FollowClock::now());
+  if (on_event) on_event(first);
   std::optional<Message> box;
   switch (first.kind) {
     case FollowEvent::Kind::Waiting:
@@ -73,6 +74,7 @@ bool WindowFollowing::tick() {
   if (follower_ == nullptr) return false;
   bool changed = false;
   const auto told = [&](const FollowEvent& event) {
+    if (event.kind != FollowEvent::Kind::None && on_event) on_event(event);
     switch (event.kind) {
       case FollowEvent::Kind::None: return;
       case FollowEvent::Kind::Added: status_ = follow_status(*follower_); break;

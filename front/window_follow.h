@@ -6,6 +6,7 @@
 // The windows' "Śledź plik": what their controls show and allow, and the
 // following itself, which each toolkit drives with a timer and only draws.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ class WindowFollowing {
   bool following() const { return follower_ != nullptr; }
   /// The status line's text: empty when nothing is followed.
   const std::string& status() const { return status_; }
+  /// Called with each event following tells, the first run's too (the tray
+  /// takes them: front/tray.h).
+  std::function<void(const FollowEvent&)> on_event;
 
  private:
   std::unique_ptr<Follower> follower_;
