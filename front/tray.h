@@ -16,7 +16,7 @@
 
 namespace front {
 
-inline constexpr const char* kToTrayCaption = "Do &zasobnika";
+inline constexpr const char* kToTrayCaption = "&Do zasobnika";
 inline constexpr const char* kAutostartCaption = "Uruchamiaj przy starcie systemu";
 inline constexpr const char* kNotificationsCaption = "Powiadomienia o dopisanych QSO";
 inline constexpr const char* kShowCommand = "Pokaż";

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.CheckBox4->geometry(), rect(front::kCheckBox4));
   EXPECT_EQ(form.CheckBox4->text(), QStringLiteral("Uruchamiaj przy starcie systemu"));
   EXPECT_EQ(form.Button5->geometry(), rect(front::kButton5));
-  EXPECT_EQ(form.Button5->text(), QStringLiteral("Do &zasobnika"));
+  EXPECT_EQ(form.Button5->text(), QStringLiteral("&Do zasobnika"));
   EXPECT_FALSE(form.Button5->isEnabled());  // until a source is followed
   EXPECT_EQ(form.CheckBox5->geometry(), rect(front::kCheckBox5));
   EXPECT_EQ(form.CheckBox5->text(), QStringLiteral("Powiadomienia o dopisanych QSO"));
@@ -635,14 +635,18 @@ TEST(TorvaneProgramTest, OneTorvaneAUserAndItsAutostartEntry) {
   ASSERT_TRUE(first.waitForStarted());
   QProcess second;
   second.setProcessEnvironment(environment);
-  // Until the first listens, a second start is a first one too.
-  QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                             second.start(QStringLiteral(TORVANE_PATH), {});
-                             const bool ended = second.waitForFinished(3000);
-                             if (!ended) second.kill(), second.waitForFinished();
-                             return ended && second.exitCode() == 0;
-                           }()),
-                           20000);
+  // Until the first listens, a second start asks nobody and waits: it is
+  // started again until one ends, as the second start does.
+  bool ended = false;
+  for (int i = 0; i < 10 && !ended; ++i) {
+    second.start(QStringLiteral(TORVANE_PATH), {});
+    ended = second.waitForFinished(5000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    if (second.state() != QProcess::NotRunning) {
+      second.kill();
+      second.waitForFinished();
+    }
+  }
+  EXPECT_TRUE(ended);
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();

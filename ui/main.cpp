@@ -26,20 +26,27 @@ int main(int argc, char** argv) {
   ui::TApplication Application(argc, argv);
   const std::string folder = front::settings_folder();
   const QString name = QString::fromStdString(front::instance_name(folder));
-  {
+  // A Torvane that listens already brings its window forward; a name left
+  // by one that did not end (nobody answers) is taken over; two starting at
+  // once: the one that could not listen asks the other.
+  const auto ask_first = [&name](QLocalSocket::LocalSocketError& error) {
     QLocalSocket first;
     first.connectToServer(name);
-    if (first.waitForConnected(1000)) {
-      first.write(front::kShowRequest);
-      first.waitForBytesWritten(1000);
-      first.disconnectFromServer();
-      return 0;
+    if (!first.waitForConnected(2000)) {
+      error = first.error();
+      return false;
     }
-  }
-  QLocalServer::removeServer(name);  // one left by a Torvane that did not end
+    first.write(front::kShowRequest);
+    first.waitForBytesWritten(2000);
+    first.disconnectFromServer();
+    return true;
+  };
+  QLocalSocket::LocalSocketError error = QLocalSocket::UnknownSocketError;
+  if (ask_first(error)) return 0;
+  if (error == QLocalSocket::ConnectionRefusedError) QLocalServer::removeServer(name);
   QLocalServer server;
   server.setSocketOptions(QLocalServer::UserAccessOption);
-  (void)server.listen(name);
+  if (!server.listen(name) && server.serverError() == QAbstractSocket::AddressInUseError && ask_first(error)) return 0;
   // The window lives on in the tray: the program ends by Koniec, not with its last window.
   Application.setQuitOnLastWindowClosed(false);
   const auto full = [](std::string& path) {
