@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProgressBar>
 #include <QMenu>
@@ -633,26 +634,26 @@ TEST(TorvaneProgramTest, OneTorvaneAUserAndItsAutostartEntry) {
   first.setProcessEnvironment(environment);
   first.start(QStringLiteral(TORVANE_PATH), {});
   ASSERT_TRUE(first.waitForStarted());
-  QProcess second;
-  second.setProcessEnvironment(environment);
-  // Until the first listens, a second start asks nobody and waits: it is
-  // started again until one ends, as the second start does.
-  bool ended = false;
-  for (int i = 0; i < 10 && !ended; ++i) {
-    second.start(QStringLiteral(TORVANE_PATH), {});
-    ended = second.waitForFinished(5000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
-    if (second.state() != QProcess::NotRunning) {
-      second.kill();
-      second.waitForFinished();
-    }
-  }
-  EXPECT_TRUE(ended);
+  // The first listens under the name of its settings folder...
+  const QString name =
+      QString::fromStdString(front::instance_name(front::settings_folder(dir.path().c_str(), nullptr, nullptr)));
+  QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                             QLocalSocket probe;
+                             probe.connectToServer(name);
+                             return probe.waitForConnected(100);
+                           }()),
+                           30000);
+  // ...and a second start asks it to bring its window forward, and ends.
+  const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path()));
+  EXPECT_EQ(test_support::run_program("/usr/bin/timeout", {"20", TORVANE_PATH, "-platform", "offscreen"}, dir.path())
+                .status,
+            0)
+      << first.readAllStandardError().toStdString();
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
 
-  const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path()));
   {
     ui::TForm1 form;
     form.use_settings(dir.file("Torvane/settings.txt"));
@@ -781,6 +782,28 @@ TEST_F(MainWindowTest, FollowingFromTheStartInTheTray) {
   form.PopupMenu1->actions()[1]->trigger();  // Śledź, again without a box
   EXPECT_TRUE(form.following());
   EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Minimised while following, the window goes into the tray; while nothing
+// is followed it stays a minimised window.
+TEST_F(MainWindowTest, MinimisedWhileFollowingTheWindowGoesIntoTheTray) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.tray_available = [] { return true; };
+  form.showMinimized();
+  QTest::qWait(50);
+  EXPECT_FALSE(form.in_tray());
+  form.showNormal();
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_TRUE(form.following());
+  form.showMinimized();
+  QTRY_VERIFY_WITH_TIMEOUT(form.in_tray(), 5000);
+  EXPECT_FALSE(form.isVisible());
+  form.TrayIcon1Click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.in_tray());
 }
 
 // Without a tray the window is never hidden: it stays a minimised window.
