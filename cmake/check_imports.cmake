@@ -4,7 +4,8 @@
 # Windows' own DLLs alone, as `objdump -p` lists them.
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAMS=a.exe;b.exe -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed kernel32.dll ws2_32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll ucrtbase.dll)
+set(allowed kernel32.dll ws2_32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll
+            ucrtbase.dll)
 set(failed FALSE)
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE status)

@@ -271,6 +271,7 @@ class LogLines {
     return output_.reserve(kLineLength + 2);
   }
   void placed(unsigned notes, std::uint64_t start) {
+    last_start_ = start;
     ++outcome_.records;
     if (notes != 0) outcome_.report.add(notes, first_number_ + outcome_.records, start);
   }
@@ -279,12 +280,15 @@ class LogLines {
     std::memcpy(room().data(), line.bytes, kLineLength + 2);
     placed(line.notes, line.start);
   }
+  /// Where the record of the last line written starts in the source.
+  std::uint64_t last_start() const { return last_start_; }
 
  private:
   AtomicOutputFile& output_;
   Outcome& outcome_;
   EarlierLog* earlier_;
   std::uint64_t first_number_;
+  std::uint64_t last_start_ = 0;
   bool copied_ = false;
 };
 
@@ -361,6 +365,7 @@ class LxtPass {
     sifter_.take();
   }
   void finish() { sifter_.finish(); }
+  std::uint64_t last_start() const { return lines_.last_start(); }
 
  private:
   static void end_line(char* line) {
@@ -397,6 +402,26 @@ struct ReadAgain {
 // all: the whole of it reads otherwise, and is read again whole.
 struct ReadWhole {};
 
+// The call, frequency and mode of the record at `start` of `input`, read
+// in `encoding`: what the programs tell of the last QSO a run wrote.
+void note_last_qso(InputFile& input, std::uint64_t start, AdifReader::Encoding encoding, Outcome& outcome) {
+  struct Taken {};  // the first record read: the rest is not
+  AdifReader reader(input, start, encoding, false);
+  try {
+    reader.read_all(
+        [&](const Record& record) {
+          const auto value = [&](Field field) {
+            const std::string_view text = record.value(static_cast<std::size_t>(field));
+            return std::string(text.data(), text.size());
+          };
+          outcome.last_qso = {value(Field::Call), value(Field::Freq), value(Field::Mode)};
+          throw Taken{};
+        },
+        [] {});
+  } catch (const Taken&) {
+  }
+}
+
 // An ADIF file into the log's lines; appending, after the earlier log's,
 // the lines of the QSOs it does not hold (`own` holds them where there is
 // no earlier log). Returns the encoding that reading came to.
@@ -426,6 +451,7 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
+  if (outcome.records > before.records) note_last_qso(input, pass->last_start(), reader.encoding(), outcome);
   return reader.encoding();
 }
 

@@ -90,6 +90,12 @@ struct Outcome {
   Failure failure = Failure::None;
   NotALog not_a_log = NotALog::NoLayout;
   FileFailure file_failure;
+  /// Into a log: the last QSO written (appending: added), as its record
+  /// gives its CALL, FREQ and MODE; empty when none was.
+  struct LastQso {
+    std::string call, frequency, mode;
+  };
+  LastQso last_qso;
 };
 
 /// What a run into a log that follows its source keeps for the next run:

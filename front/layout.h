@@ -11,7 +11,7 @@ struct Box {
   int left, top, width, height;
 };
 
-inline constexpr Box kMainClient{0, 0, 414, 226};  // centred on the screen
+inline constexpr Box kMainClient{0, 0, 414, 278};  // centred on the screen
 inline constexpr Box kLabel1{32, 8, 66, 13};
 inline constexpr Box kEdit1{24, 24, 273, 21};
 inline constexpr Box kButton4{320, 24, 65, 25};  // Wybierz
@@ -22,13 +22,17 @@ inline constexpr Box kEdit2{280, 58, 105, 21};     // the date, YYYY-MM-DD
 inline constexpr Box kCheckBox2{24, 84, 185, 17};  // Śledź plik
 inline constexpr Box kCheckBox3{40, 108, 185, 17};  // także z WSJT-X przez UDP (under Śledź plik)
 inline constexpr Box kEdit3{280, 104, 105, 21};     // its ADDRESS:PORT
+// Where the window lives: starting with the system and the tray.
+inline constexpr Box kCheckBox4{24, 136, 240, 17};   // Uruchamiaj przy starcie systemu
+inline constexpr Box kButton5{300, 132, 85, 25};     // Do zasobnika
+inline constexpr Box kCheckBox5{24, 160, 240, 17};   // Powiadomienia o dopisanych QSO
 // The buttons' row, under those rows.
-inline constexpr int kButtonsTop = 140;
+inline constexpr int kButtonsTop = 192;
 inline constexpr Box kButton1{112, kButtonsTop, 185, 25};  // Start
 inline constexpr Box kButton3{320, kButtonsTop, 65, 25};  // Koniec
 inline constexpr Box kButton2{24, kButtonsTop, 65, 25};  // Info
 // The status line while a source is followed: room for three lines.
-inline constexpr Box kLabel3{24, 174, 366, 42};
+inline constexpr Box kLabel3{24, 226, 366, 42};
 
 inline constexpr Box kProgressClient{352, 241, 295, 63};  // on the screen, not centred
 inline constexpr Box kProgressBar1{16, 24, 265, 16};

@@ -21,10 +21,20 @@ struct WindowCall {
   Action action = Action::Open;
   std::string file;
   std::string message;
+  /// --follow SOURCE...: the window opens following them (the first run as
+  /// Start makes it); --tray alone: following what the settings hold.
+  bool follow = false, tray = false;
+  std::vector<std::string> sources{};
+  std::string log{};    ///< --log FILE
+  bool udp = false;     ///< --udp[=ADDRESS:PORT]
+  std::string udp_address{};
+  std::string since{};  ///< --since DATE, as given
 };
 
 /// Reads the arguments (the program's name left out): at most one file,
-/// --help, --version, -- before a name that starts with "-", and, when
+/// --help, --version, -- before a name that starts with "-"; --follow with
+/// its sources (any number), --log, --udp, --since and --tray (--log, --udp
+/// and --since only with --follow or --tray); and, when
 /// `qt_options` (the Qt window), the options of every Qt program (-platform
 /// NAME, -style=NAME and the like), which Qt reads itself. --help or
 /// --version anywhere before -- wins over everything else, so that they

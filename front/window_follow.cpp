@@ -52,6 +52,7 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
     if (while_waiting) while_waiting();
   };
   const FollowEvent first = follower->first(display, FollowClock::now());
+  if (on_event) on_event(first);
   std::optional<Message> box;
   switch (first.kind) {
     case FollowEvent::Kind::Waiting:
@@ -81,6 +82,7 @@ bool WindowFollowing::tick() {
   const std::string before = status_;
   bool changed = false;
   const auto told = [&](const FollowEvent& event) {
+    if (event.kind != FollowEvent::Kind::None && on_event) on_event(event);
     switch (event.kind) {
       case FollowEvent::Kind::None: return;
       case FollowEvent::Kind::Added: status_ = follow_status(*follower_); break;

@@ -60,6 +60,9 @@ class WindowFollowing {
   std::function<void()> while_waiting;
   /// The status line's text: empty when nothing is followed.
   const std::string& status() const { return status_; }
+  /// Called with each event following tells, the first run's too (the tray
+  /// takes them: front/tray.h).
+  std::function<void(const FollowEvent&)> on_event;
 
  private:
   void end();

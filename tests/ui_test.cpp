@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QProgressBar>
+#include <QMenu>
+#include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,6 +29,9 @@
 #include <sys/stat.h>
 
 #include "front/layout.h"
+#include "front/settings.h"
+#include "front/window_call.h"
+#include "front/window_start.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
 #include "ui/Unit1.h"
@@ -157,11 +164,20 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Button1->geometry(), rect(front::kButton1));
   EXPECT_EQ(form.Button3->geometry(), rect(front::kButton3));
   EXPECT_EQ(form.Button2->geometry(), rect(front::kButton2));
+  EXPECT_EQ(form.CheckBox4->geometry(), rect(front::kCheckBox4));
+  EXPECT_EQ(form.CheckBox4->text(), QStringLiteral("Uruchamiaj przy starcie systemu"));
+  EXPECT_EQ(form.Button5->geometry(), rect(front::kButton5));
+  EXPECT_EQ(form.Button5->text(), QStringLiteral("&Do zasobnika"));
+  EXPECT_FALSE(form.Button5->isEnabled());  // until a source is followed
+  EXPECT_EQ(form.CheckBox5->geometry(), rect(front::kCheckBox5));
+  EXPECT_EQ(form.CheckBox5->text(), QStringLiteral("Powiadomienia o dopisanych QSO"));
+  EXPECT_TRUE(form.CheckBox5->isChecked());
   // Every control inside the window, none over another (the label, as tall
   // as its font, may reach down to the edit box's edge).
   const QList<QWidget*> controls = {form.Edit1,     form.Button4, form.CheckBox1, form.Label2,
                                     form.Edit2,     form.CheckBox2, form.CheckBox3, form.Edit3,
-                                    form.Button1,   form.Button3, form.Button2,   form.Label3};
+                                    form.Button1,   form.Button3, form.Button2,   form.Label3,
+                                    form.CheckBox4, form.Button5, form.CheckBox5};
   EXPECT_TRUE(form.rect().contains(form.Label1->geometry()));
   for (QWidget* control : controls) {
     EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
@@ -172,12 +188,14 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
     }
   }
   // Captions fit their controls.
-  for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4})
+  for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5})
     EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
   EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
   EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
   EXPECT_LE(form.CheckBox2->sizeHint().width(), form.CheckBox2->width());
   EXPECT_LE(form.CheckBox3->sizeHint().width(), form.CheckBox3->width());
+  EXPECT_LE(form.CheckBox4->sizeHint().width(), form.CheckBox4->width());
+  EXPECT_LE(form.CheckBox5->sizeHint().width(), form.CheckBox5->width());
   EXPECT_LE(form.Label2->x() + form.Label2->width(), form.Edit2->x());
   // Tab order: Edit1, Wybierz, the check box, the date, following, its UDP and address, Start, Koniec, Info.
   EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
@@ -188,7 +206,10 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Edit2->nextInFocusChain(), form.CheckBox2);
   EXPECT_EQ(form.CheckBox2->nextInFocusChain(), form.CheckBox3);
   EXPECT_EQ(form.CheckBox3->nextInFocusChain(), form.Edit3);
-  EXPECT_EQ(form.Edit3->nextInFocusChain(), form.Button1);
+  EXPECT_EQ(form.Edit3->nextInFocusChain(), form.CheckBox4);
+  EXPECT_EQ(form.CheckBox4->nextInFocusChain(), form.Button5);
+  EXPECT_EQ(form.Button5->nextInFocusChain(), form.CheckBox5);
+  EXPECT_EQ(form.CheckBox5->nextInFocusChain(), form.Button1);
   EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button3);
   EXPECT_EQ(form.Button3->nextInFocusChain(), form.Button2);
 }
@@ -601,6 +622,57 @@ TEST(TorvaneProgramTest, AnswersOnTheConsole) {
   EXPECT_EQ(two.status, 2);
 }
 
+// One Torvane a user (of one settings folder): a second start ends at once
+// and leaves the first one running; "Uruchamiaj przy starcie systemu" writes
+// the autostart entry and removes it.
+TEST(TorvaneProgramTest, OneTorvaneAUserAndItsAutostartEntry) {
+  TempDir dir;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir.path()));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QProcess first;
+  first.setProcessEnvironment(environment);
+  first.start(QStringLiteral(TORVANE_PATH), {});
+  ASSERT_TRUE(first.waitForStarted());
+  // The first listens under the name of its settings folder...
+  const QString name =
+      QString::fromStdString(front::instance_name(front::settings_folder(dir.path().c_str(), nullptr, nullptr)));
+  QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                             QLocalSocket probe;
+                             probe.connectToServer(name);
+                             return probe.waitForConnected(100);
+                           }()),
+                           30000);
+  // ...and a second start asks it to bring its window forward, and ends.
+  const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path()));
+  EXPECT_EQ(test_support::run_program("/usr/bin/timeout", {"20", TORVANE_PATH, "-platform", "offscreen"}, dir.path())
+                .status,
+            0)
+      << first.readAllStandardError().toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished();
+
+  {
+    ui::TForm1 form;
+    form.use_settings(dir.file("Torvane/settings.txt"));
+    EXPECT_FALSE(form.CheckBox4->isChecked());
+    form.CheckBox4->click();
+    const std::string entry = read_file(dir.file("autostart/torvane.desktop"));
+    EXPECT_NE(entry.find("\nExec=\"" + ui::path_bytes(QCoreApplication::applicationFilePath()) + "\" --tray\n"),
+              std::string::npos);
+    EXPECT_TRUE(front::load_settings(dir.file("Torvane/settings.txt")).autostart);
+    ui::TForm1 again;
+    again.use_settings(dir.file("Torvane/settings.txt"));
+    EXPECT_TRUE(again.CheckBox4->isChecked());
+    again.CheckBox4->click();
+    EXPECT_FALSE(test_support::exists(dir.file("autostart/torvane.desktop")));
+  }
+  if (before.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", before);
+}
+
 TEST_F(MainWindowTest, InfoBoxEndsWithTheVersion) {
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -619,6 +691,151 @@ TEST_F(MainWindowTest, DroppedFileFillsTheEditBox) {
   QDropEvent drop(QPointF(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("/home/op/logi/moj log.adi"));
+}
+
+// The settings: what the controls held when a run started and when the
+// window closed comes back in the next window, even a damaged file is no failure.
+TEST_F(MainWindowTest, TheWindowRemembersItsSettings) {
+  const std::string settings = dir.file("config/Torvane/settings.txt");
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.use_settings(settings);
+  EXPECT_EQ(form.Edit1->text(), QString());  // no file yet: the defaults
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  form.CheckBox3->setChecked(true);
+  form.Edit3->setText(QStringLiteral("127.0.0.1:1"));  // a port no test listens on: refused only if held
+  form.Edit2->setText(QStringLiteral("2024-01-01"));
+  form.CheckBox5->setChecked(false);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // written when following starts
+  const front::Settings kept = front::load_settings(settings);
+  ASSERT_EQ(kept.sources, std::vector<std::string>{source});
+  EXPECT_TRUE(kept.follow && kept.udp && !kept.notifications);
+  EXPECT_EQ(kept.udp_address, "127.0.0.1:1");
+  EXPECT_EQ(kept.since, "2024-01-01");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
+  form.CheckBox3->setChecked(false);
+  form.move(40, 50);
+  form.close();  // written when the window closes
+  EXPECT_FALSE(front::load_settings(settings).udp);
+
+  ui::TForm1 again;
+  again.use_settings(settings);
+  EXPECT_EQ(again.Edit1->text(), QString::fromStdString(source));
+  EXPECT_TRUE(again.CheckBox2->isChecked());
+  EXPECT_FALSE(again.CheckBox3->isChecked());
+  EXPECT_EQ(again.Edit3->text(), QStringLiteral("127.0.0.1:1"));
+  EXPECT_EQ(again.Edit2->text(), QStringLiteral("2024-01-01"));
+  EXPECT_FALSE(again.CheckBox5->isChecked());
+  EXPECT_EQ(front::load_settings(settings).place, std::make_pair(again.pos().x(), again.pos().y()));
+
+  write_file(settings, "torvane-settings=1\nfollow=perhaps\n");
+  ui::TForm1 damaged;
+  damaged.use_settings(settings);
+  EXPECT_EQ(damaged.Edit1->text(), QString());
+  EXPECT_FALSE(damaged.CheckBox2->isChecked());
+  EXPECT_TRUE(damaged.CheckBox5->isChecked());
+}
+
+// torvane --follow SOURCE --tray: following at once, its outcome in the
+// status line, the window in the tray; each change that adds QSOs one
+// notification; the tray's menu brings the window back and stops following.
+TEST_F(MainWindowTest, FollowingFromTheStartInTheTray) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.hide();
+  form.tray_available = [] { return true; };
+  form.begin(front::window_start(front::read_window_call({"--follow", source, "--tray"}), {}));
+  EXPECT_TRUE(form.following());
+  EXPECT_TRUE(watcher.boxes.empty());  // no box: the status line tells
+  EXPECT_TRUE(form.Label3->text().startsWith(QStringLiteral("Śledzę plik wsjtx_log.adi.")));
+  EXPECT_TRUE(form.in_tray());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.tray_state(), front::TrayState::Following);
+  ASSERT_EQ(form.notifications().size(), 1u);  // the first run's QSOs, told from the tray
+  EXPECT_EQ(form.notifications()[0].text, "Dopisano do wsjtx_log.lxt: SP1A");
+  test_support::append_file(source, "<CALL:6>SP9XYZ <FREQ:9>14.074150 <MODE:3>FT8 <QSO_DATE:8>20241201 "
+                                    "<TIME_ON:4>1210 <EOR>\r\n");
+  QTRY_COMPARE_WITH_TIMEOUT(form.notifications().size(), 2u, 5000);
+  EXPECT_EQ(form.notifications()[1].text, "Dopisano do wsjtx_log.lxt: SP9XYZ 14.074 FT8");
+  test_support::append_file(source, "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1211 <EOR>\r\n"
+                                    "<CALL:4>SP3A <FREQ:5>7.074 <MODE:3>FT4 <QSO_DATE:8>20241201 <TIME_ON:4>1212 <EOR>\r\n");
+  QTRY_COMPARE_WITH_TIMEOUT(form.notifications().size(), 3u, 5000);
+  EXPECT_EQ(form.notifications()[2].text, "Dopisano do wsjtx_log.lxt 2 QSO, ostatnie: SP3A 7.074 FT4");
+  EXPECT_TRUE(watcher.boxes.empty());
+  // Its menu: Pokaż, Zatrzymaj, Koniec.
+  QStringList entries;
+  for (const QAction* action : form.PopupMenu1->actions()) entries << action->text();
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("Pokaż"), QStringLiteral("Zatrzymaj"), QStringLiteral("Koniec")}));
+  form.PopupMenu1->actions()[0]->trigger();  // Pokaż
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.in_tray());
+  form.Button5->click();  // Do zasobnika
+  EXPECT_TRUE(form.in_tray());
+  EXPECT_FALSE(form.isVisible());
+  form.PopupMenu1->actions()[1]->trigger();  // Zatrzymaj
+  EXPECT_FALSE(form.following());
+  EXPECT_EQ(form.tray_state(), front::TrayState::Stopped);
+  entries.clear();
+  for (const QAction* action : form.PopupMenu1->actions()) entries << action->text();
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("Pokaż"), QStringLiteral("Śledź"), QStringLiteral("Koniec")}));
+  form.PopupMenu1->actions()[1]->trigger();  // Śledź, again without a box
+  EXPECT_TRUE(form.following());
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Minimised while following, the window goes into the tray; while nothing
+// is followed it stays a minimised window.
+TEST_F(MainWindowTest, MinimisedWhileFollowingTheWindowGoesIntoTheTray) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.tray_available = [] { return true; };
+  form.showMinimized();
+  QTest::qWait(50);
+  EXPECT_FALSE(form.in_tray());
+  form.showNormal();
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_TRUE(form.following());
+  form.showMinimized();
+  QTRY_VERIFY_WITH_TIMEOUT(form.in_tray(), 5000);
+  EXPECT_FALSE(form.isVisible());
+  form.TrayIcon1Click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.in_tray());
+}
+
+// Without a tray the window is never hidden: it stays a minimised window.
+// Closing it while following stops following; with "Uruchamiaj przy starcie
+// systemu" ticked it goes on in the tray.
+TEST_F(MainWindowTest, WithoutATrayTheWindowStaysAndClosingFollowsTheAutostartBox) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.hide();
+  bool tray = false;
+  form.tray_available = [&] { return tray; };
+  form.begin(front::window_start(front::read_window_call({"--follow", source, "--tray"}), {}));
+  EXPECT_TRUE(form.following());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_FALSE(form.in_tray());
+  EXPECT_FALSE(form.Button5->isEnabled());
+  tray = true;  // the tray comes up after the program
+  QTRY_VERIFY_WITH_TIMEOUT(form.in_tray(), 5000);
+  EXPECT_FALSE(form.isVisible());
+  form.bring_forward();  // as a second start asks
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+
+  form.CheckBox4->setChecked(true);  // as the box stands, the system left alone
+  form.close();
+  EXPECT_TRUE(form.following());
+  EXPECT_TRUE(form.in_tray());
+  form.bring_forward();
+  form.CheckBox4->setChecked(false);
+  form.close();
+  EXPECT_FALSE(form.following());
 }
 
 TEST_F(MainWindowTest, KoniecEndsTheProgram) {

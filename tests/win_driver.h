@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -67,6 +68,11 @@ class Torvane {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring in = folder.empty() ? std::wstring() : to_wide(folder);
+    // Its settings (and its one-Torvane-a-user name) in %APPDATA%: a folder
+    // of its own, unless the test gives one.
+    if (appdata.empty()) own_appdata_ = std::make_unique<TempDir>();
+    const std::wstring settings = to_wide(appdata.empty() ? own_appdata_->path() : appdata);
+    ::SetEnvironmentVariableW(L"APPDATA", settings.c_str());
     if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          in.empty() ? nullptr : in.c_str(), &startup, &process_) == 0)
       return;
@@ -135,6 +141,8 @@ class Torvane {
   HWND edit = nullptr;
   std::vector<std::pair<std::string, HWND>> buttons_by_caption;
   bool progress_visible_with_box = false;
+  /// The %APPDATA% the next starts are given; empty: a new folder each.
+  static inline std::string appdata;
 
  private:
   static std::wstring program_line(const std::vector<std::string>& arguments) {
@@ -143,6 +151,7 @@ class Torvane {
     return command;
   }
 
+  std::unique_ptr<TempDir> own_appdata_;
   PROCESS_INFORMATION process_{};
 };
 

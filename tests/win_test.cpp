@@ -18,6 +18,7 @@
 
 #include "engine/utf16.h"
 #include "front/layout.h"
+#include "front/settings.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
 #include "tests/win_driver.h"
@@ -56,6 +57,9 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   } controls[] = {{"Wybierz", front::kButton4},         {"Dopisz tylko &nowe QSO", front::kCheckBox1},
                   {"Od dnia", front::kLabel2},          {"", front::kEdit2},
                   {"Śledź p&lik", front::kCheckBox2},   {"także z WSJT-X przez &UDP", front::kCheckBox3},
+                  {"Uruchamiaj przy starcie systemu", front::kCheckBox4},
+                  {"&Do zasobnika", front::kButton5},
+                  {"Powiadomienia o dopisanych QSO", front::kCheckBox5},
                   {"&Start", front::kButton1},
                   {"&Koniec", front::kButton3},
                   {"&Info", front::kButton2}};
@@ -73,7 +77,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
   EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(window_text(date), "");
-  // Tab goes Edit1, Wybierz, the check box, the date, following, its UDP and address, Start, Koniec, Info and round again.
+  // Tab goes Edit1, Wybierz, the check box, the date, following, its UDP and address, the autostart box, Do
+  // zasobnika, the notifications' box, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
   const HWND address = ::FindWindowExW(torvane.form, date, L"Edit", nullptr);
   ASSERT_NE(address, nullptr);
@@ -82,7 +87,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   ::SendMessageW(torvane.control("Śledź p&lik"), BM_CLICK, 0, 0);
   ::SendMessageW(torvane.control("także z WSJT-X przez &UDP"), BM_CLICK, 0, 0);
   for (const char* next :
-       {"Wybierz", "", "Śledź p&lik", "także z WSJT-X przez &UDP", "address", "&Start", "&Koniec", "&Info"}) {
+       {"Wybierz", "", "Śledź p&lik", "także z WSJT-X przez &UDP", "address", "Uruchamiaj przy starcie systemu",
+        "Powiadomienia o dopisanych QSO", "&Start", "&Koniec", "&Info"}) {  // Do zasobnika greyed: nothing followed
     at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
     const HWND expected = std::string(next) == "address" ? address : *next == '\0' ? date : torvane.control(next);
     EXPECT_EQ(at, expected) << next;
@@ -363,6 +369,111 @@ TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {
     ::PostMessageW(torvane.form, WM_CLOSE, 0, 0);  // the close button
     EXPECT_EQ(torvane.ended(), 0);
   }
+}
+
+// What the controls held when following started and when the window closed
+// comes back in the next window, from %APPDATA%\Torvane\settings.txt.
+TEST(WindowsWindowTest, TheWindowRemembersItsSettings) {
+  TempDir dir, appdata;
+  Torvane::appdata = appdata.path();
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    torvane.type_path(source);
+    torvane.click("Śledź p&lik");
+    torvane.click("Powiadomienia o dopisanych QSO");  // off
+    torvane.click("&Start");
+    EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "1 QSO(s) dopisanych do pliku " + dir.file("wsjtx_log.lxt"));
+    const front::Settings settings = front::load_settings(appdata.file("Torvane\\settings.txt"));
+    EXPECT_EQ(settings.sources, std::vector<std::string>{source});
+    EXPECT_TRUE(settings.follow);
+    EXPECT_FALSE(settings.notifications);
+    torvane.click("&Zatrzymaj");
+    torvane.click("&Koniec");
+    EXPECT_EQ(torvane.ended(), 0);
+  }
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    EXPECT_EQ(window_text(torvane.edit), source);
+    EXPECT_EQ(::SendMessageW(torvane.control("Śledź p&lik"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageW(torvane.control("Powiadomienia o dopisanych QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+  write_file(appdata.file("Torvane\\settings.txt"), "torvane-settings=1\nfollow=maybe\n");  // damaged: the defaults
+  {
+    Torvane torvane;
+    ASSERT_NE(torvane.form, nullptr);
+    EXPECT_EQ(window_text(torvane.edit), "");
+    EXPECT_EQ(::SendMessageW(torvane.control("Śledź p&lik"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+  Torvane::appdata.clear();
+}
+
+// torvane.exe --follow SOURCE --tray: following at once, no box, the window
+// hidden behind its notification icon (it hides only once the icon is
+// there); a second start brings it forward and ends.
+TEST(WindowsWindowTest, FollowingFromTheStartInTheTrayAndOneTorvaneAUser) {
+  TempDir dir, appdata;
+  Torvane::appdata = appdata.path();
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  Torvane torvane({"--follow", source, "--tray"}, dir.path(), false);
+  const HWND form = wait_for([&] { return torvane.own_window(L"TForm1", nullptr); });
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(wait_for([&] { return test_support::size_of(dir.file("wsjtx_log.lxt")) == 90 ? HWND(1) : nullptr; }), HWND(1));
+  test_support::append_file(source, "<CALL:6>SP9XYZ <FREQ:6>14.074 <MODE:3>FT8 <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n");
+  EXPECT_EQ(wait_for([&] { return test_support::size_of(dir.file("wsjtx_log.lxt")) == 180 ? HWND(1) : nullptr; }),
+            HWND(1));
+  EXPECT_FALSE(::IsWindowVisible(form));
+  EXPECT_EQ(torvane.own_window(L"#32770", nullptr), nullptr);  // no box
+  {
+    Torvane second(std::vector<std::string>{}, dir.path(), false);
+    EXPECT_EQ(second.ended(), 0);
+  }
+  EXPECT_EQ(wait_for([&] { return ::IsWindowVisible(form) ? form : nullptr; }), form);
+  std::string status;
+  for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (window_text(child).rfind("Śledzę plik", 0) == 0) status = window_text(child);
+  EXPECT_NE(status.find("Dopisane QSO: 2, ostatnie o "), std::string::npos) << status;
+  // Do zasobnika hides it again.
+  HWND to_tray = nullptr;
+  for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (window_text(child) == "&Do zasobnika") to_tray = child;
+  ASSERT_NE(to_tray, nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(to_tray));
+  ::PostMessageW(to_tray, BM_CLICK, 0, 0);
+  EXPECT_EQ(wait_for([&] { return ::IsWindowVisible(form) ? nullptr : form; }), form);
+  Torvane::appdata.clear();
+}
+
+// "Uruchamiaj przy starcie systemu": the value of the user's Run key, made
+// and removed.
+TEST(WindowsWindowTest, TheAutostartBoxMakesAndRemovesTheRunValue) {
+  const auto run_value = [] {
+    wchar_t data[2048] = {};
+    DWORD size = sizeof data;
+    if (::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Torvane",
+                       RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+      return std::string("<none>");
+    return from_wide(data);
+  };
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  const HWND box = torvane.control("Uruchamiaj przy starcie systemu");
+  ASSERT_NE(box, nullptr);
+  const bool before = ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  EXPECT_EQ(before, run_value() != "<none>");
+  if (before) {
+    torvane.click("Uruchamiaj przy starcie systemu");
+    EXPECT_NE(wait_for([&] { return run_value() == "<none>" ? HWND(1) : nullptr; }), nullptr);
+  }
+  torvane.click("Uruchamiaj przy starcie systemu");
+  const std::string expected = "\"" + test_support::program_folder() + "\\torvane.exe\" --tray";
+  EXPECT_NE(wait_for([&] { return run_value() == expected ? HWND(1) : nullptr; }), nullptr) << run_value();
+  torvane.click("Uruchamiaj przy starcie systemu");
+  EXPECT_NE(wait_for([&] { return run_value() == "<none>" ? HWND(1) : nullptr; }), nullptr) << run_value();
 }
 
 // The icon and the version (Torvane, its version, Polish) that Explorer shows for

@@ -51,6 +51,53 @@ TEST(WindowCallTest, ReadsTheCommandLine) {
   }
 }
 
+// --follow and what goes with it: the window opens following.
+TEST(WindowCallTest, FollowingFromTheStart) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  // empty: opens
+    bool follow, tray;
+    std::vector<std::string> sources;
+    std::string log, udp_address, since;
+    bool udp;
+  };
+  const Case cases[] = {
+      {{"--follow", "wsjtx_log.adi", "--tray"}, "", true, true, {"wsjtx_log.adi"}, "", "", "", false},
+      {{"--follow", "a.adi", "b.adi", "--log", "moj.lxt", "--udp", "--since", "2024-01-01"},
+       "", true, false, {"a.adi", "b.adi"}, "moj.lxt", "", "2024-01-01", true},
+      {{"--follow", "a.adi", "--udp=239.255.0.1:2237"}, "", true, false, {"a.adi"}, "", "239.255.0.1:2237", "", true},
+      {{"--tray"}, "", false, true, {}, "", "", "", false},  // the settings' sources
+      {{"--tray", "--udp"}, "", false, true, {}, "", "", "", true},
+      {{"--follow"}, "Opcja \"--follow\" wymaga pliku źródłowego", false, false, {}, "", "", "", false},
+      {{"--udp", "a.adi"}, "Opcja \"--udp\" działa tylko z --follow albo --tray", false, false, {}, "", "", "", false},
+      {{"--log", "moj.lxt", "a.adi"}, "Opcja \"--log\" działa tylko z --follow albo --tray", false, false, {}, "", "", "",
+       false},
+      {{"--follow", "a.adi", "--since", "2024-02-30"},
+       "Data \"2024-02-30\" nie jest poprawną datą w postaci RRRR-MM-DD", false, false, {}, "", "", "", false},
+      {{"--follow", "a.adi", "--udp=localhost"},
+       "Adres \"localhost\" nie jest adresem w postaci ADRES:PORT (np. 127.0.0.1:2237 albo 239.255.0.1:2237)", false,
+       false, {}, "", "", "", false},
+      {{"--follow", "a.adi", "--log"}, "Opcja \"--log\" wymaga nazwy pliku logu", false, false, {}, "", "", "", false},
+      {{"--follow", "a.adi", "--trays"}, "Nieznana opcja \"--trays\"", false, false, {}, "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    for (const bool qt : {true, false}) {
+      const front::WindowCall call = front::read_window_call(c.arguments, qt);
+      EXPECT_EQ(call.message, c.message);
+      EXPECT_EQ(call.action, c.message.empty() ? Action::Open : Action::Usage);
+      if (!c.message.empty()) continue;
+      EXPECT_EQ(call.follow, c.follow);
+      EXPECT_EQ(call.tray, c.tray);
+      EXPECT_EQ(call.sources, c.sources);
+      EXPECT_EQ(call.log, c.log);
+      EXPECT_EQ(call.udp, c.udp);
+      EXPECT_EQ(call.udp_address, c.udp_address);
+      EXPECT_EQ(call.since, c.since);
+    }
+  }
+}
+
 TEST(WindowCallTest, WithoutQtEveryOptionIsTheProgramsOwn) {
   const CallCase cases[] = {
       {{"C:\\Logi\\moj.adi"}, Action::Open, "C:\\Logi\\moj.adi", ""},

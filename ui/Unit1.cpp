@@ -133,6 +133,7 @@ TForm1::TForm1(const QString& source, QWidget* parent)
     show_states();
     QApplication::processEvents();
   };
+  make_tray_controls();
 
   // The check boxes append to a log: for a log converted back into ADIF they have nothing to do.
   connect(Edit1, &QLineEdit::textChanged, this, [this] { show_states(); });
@@ -200,7 +201,8 @@ void TForm1::show_states() {
   CheckBox3->setEnabled(states.udp_enabled);
   Edit3->setEnabled(states.address_enabled);
   Button1->setText(window_text(states.start_caption));
-  Label3->setText(window_text(following_.status().c_str()));
+  Label3->setText(window_text(following_.following() ? following_.status() : start_note_));
+  show_tray();
 }
 
 void TForm1::Button1click() {
@@ -209,12 +211,15 @@ void TForm1::Button1click() {
     following_.stop();
     return show_states();
   }
+  start_note_.clear();
+  save_settings();
   if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
     const std::optional<front::Message> message =
         following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_,
                          CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
+    if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
-    if (message)
+    if (message && !quiet_start_)
       show_message_box(this, window_text(message->text), window_text(message->caption), message->error,
                        window_text(message->details));
     if (following_.following()) Timer1->start();  // after the box: no look while it is shown
@@ -243,12 +248,14 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3click() {
+  save_settings();
   Timer1->stop();
   following_.stop();
   QApplication::quit();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (!close_ends()) return event->ignore();
   Timer1->stop();
   following_.stop();
   QWidget::closeEvent(event);

@@ -4,8 +4,15 @@
 #define TORVANE_UI_UNIT1_H
 
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "front/settings.h"
+#include "front/tray.h"
 #include "front/window_follow.h"
+#include "front/window_start.h"
 #include "ui/qt_progress_display.h"
 
 class QDragEnterEvent;
@@ -14,7 +21,9 @@ class QFileDialog;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QSystemTrayIcon;
 class QTimer;
 
 namespace ui {
@@ -43,6 +52,35 @@ class TForm1 : public QWidget {
   QFileDialog* OpenDialog1;
   QLabel* Label3;  ///< the status line while a source is followed
   QTimer* Timer1;  ///< looks at a followed source
+  QCheckBox* CheckBox4;  ///< Uruchamiaj przy starcie systemu
+  QPushButton* Button5;  ///< Do zasobnika
+  QCheckBox* CheckBox5;  ///< Powiadomienia o dopisanych QSO
+  QSystemTrayIcon* TrayIcon1;  ///< the window in the notification area
+  QMenu* PopupMenu1;           ///< its menu
+  QTimer* Timer2;              ///< tries again for a tray that is not there yet
+
+  /// The settings at `path`, read into the controls, and kept there from now
+  /// on (when a run or following starts, and when the window closes).
+  void use_settings(const std::string& path);
+  /// Starts as the command line says (front/window_start.h) and shows the
+  /// window, or puts it into the tray.
+  void begin(const front::WindowStart& start);
+  /// Writes the controls into the settings file (none in use: nothing).
+  void save_settings();
+  /// A second start of Torvane asks for the window.
+  void bring_forward();
+  void Button5Click();
+  void CheckBox4Click();
+  void TrayIcon1Click();
+  void PopupMenu1Click(front::TrayCommand command);
+  /// Whether the window is hidden in the tray.
+  bool in_tray() const { return in_tray_; }
+  /// Whether there is a tray to go into (the tests say otherwise).
+  std::function<bool()> tray_available;
+  /// The notifications shown, in their order.
+  const std::vector<front::Notification>& notifications() const { return notifications_; }
+  /// What the tray icon shows now.
+  front::TrayState tray_state() const { return tray_watch_.state(following_.following()); }
 
   /// The conversion's display, for the tests to look at.
   QtProgressDisplay& display() { return display_; }
@@ -66,14 +104,34 @@ class TForm1 : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The controls as front/ says they are now.
   void show_states();
+  // The tray's controls, made in the constructor.
+  void make_tray_controls();
+  // The tray icon, its tooltip and menu, as front/ says they are now.
+  void show_tray();
+  void to_tray();
+  void from_tray();
+  void take_follow_event(const front::FollowEvent& event);
+  // The controls as a start (or the settings) holds them.
+  void begin_controls(const front::WindowStart& start);
+  // Whether closing goes on (false: the window went into the tray or was minimised).
+  bool close_ends();
 
   QtProgressDisplay display_;
   front::WindowFollowing following_;
   bool filter_hooked_ = false;
+  std::string settings_path_;
+  front::Settings settings_;
+  front::TrayWatch tray_watch_;
+  std::vector<front::Notification> notifications_;
+  bool in_tray_ = false, wants_tray_ = false;
+  // A start from the command line: its outcome in the status line, not a box.
+  bool quiet_start_ = false;
+  std::string start_note_;
 };
 
 }  // namespace ui

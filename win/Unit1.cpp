@@ -120,11 +120,15 @@ TForm1::TForm1(const std::wstring& source) {
       ::DispatchMessageW(&msg);
     }
   };
+  make_tray_controls();
   show_states();
 }
 
 TForm1::~TForm1() {
   stop_following();
+  remove_tray_icon();
+  for (const HICON icon : icons_)
+    if (icon != nullptr) ::DestroyIcon(icon);
   display_.reset();
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
@@ -175,8 +179,9 @@ void TForm1::show_states() {
   ::EnableWindow(Edit3, states.address_enabled ? TRUE : FALSE);
   const std::wstring caption = engine::to_wide(states.start_caption);
   if (text_of(Button1) != caption) ::SetWindowTextW(Button1, caption.c_str());
-  const std::wstring status = engine::to_wide(following_.status());
+  const std::wstring status = engine::to_wide(following_.following() ? following_.status() : start_note_);
   if (text_of(Label3) != status) ::SetWindowTextW(Label3, status.c_str());
+  show_tray();
 }
 
 void TForm1::stop_following() {
@@ -213,12 +218,15 @@ void TForm1::Button1click() {
     stop_following();
     return show_states();
   }
+  start_note_.clear();
+  save_settings();
   if (checked(CheckBox2) && ::IsWindowEnabled(CheckBox2)) {
     const std::optional<front::Message> message =
         following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_,
                          checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
+    if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
-    if (message)
+    if (message && !quiet_start_)
       show_message_box(Form1, message->details.empty() ? message->text : message->text + "\n\n" + message->details,
                        message->caption, message->error);
     // After the box: no look while it is shown.
@@ -244,6 +252,7 @@ void TForm1::Edit2KeyPress(char key) {
 void TForm1::Button2Click() { show_message_box(Form1, front::info_text(), front::kInfoBoxCaption, false); }
 
 void TForm1::Button3click() {
+  save_settings();
   stop_following();
   ::DestroyWindow(Form1);
 }
@@ -260,6 +269,7 @@ void TForm1::FormDropFiles(HDROP drop) {
 }
 
 LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (handle_tray(message, wparam, lparam)) return 0;
   switch (message) {
     case WM_COMMAND:
       // The check boxes append to a log: for a log converted back into ADIF they have nothing to do.
@@ -293,9 +303,11 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     case WM_CLOSE:
       if (display_->running()) return 0;  // the run ends first
+      if (!close_ends()) return 0;
       break;
     case WM_DESTROY:
       stop_following();
+      remove_tray_icon();
       Form1 = nullptr;
       ::PostQuitMessage(0);  // the program ends with its main window
       return 0;

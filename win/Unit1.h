@@ -11,7 +11,10 @@
 #include <string>
 
 #include "front/layout.h"
+#include "front/settings.h"
+#include "front/tray.h"
 #include "front/window_follow.h"
+#include "front/window_start.h"
 #include "win/win_progress_display.h"
 
 namespace win {
@@ -40,8 +43,26 @@ class TForm1 {
   HWND Button3 = nullptr;  // Koniec
   HWND Button2 = nullptr;  // Info
   HWND Label3 = nullptr;  // the status line while a source is followed
+  HWND CheckBox4 = nullptr;  // Uruchamiaj przy starcie systemu
+  HWND Button5 = nullptr;    // Do zasobnika
+  HWND CheckBox5 = nullptr;  // Powiadomienia o dopisanych QSO
   /// The timer that looks at a followed source (WM_TIMER's id).
   static constexpr UINT_PTR Timer1 = 1;
+  /// The message of the notification icon, and the message a second start
+  /// of Torvane sends (registered under front::instance_name()).
+  static constexpr UINT kTrayMessage = WM_APP + 1;
+
+  /// The settings at `path`, read into the controls, and kept there from now
+  /// on (when a run or following starts, and when the window closes).
+  void use_settings(const std::string& path, UINT show_request);
+  /// Starts as the command line says and shows the window, or puts it into
+  /// the notification area.
+  void begin(const front::WindowStart& start);
+  void save_settings();
+  void bring_forward();
+  void Button5Click();
+  void CheckBox4Click();
+  void PopupMenu1Click(front::TrayCommand command);
 
   void show();
 
@@ -69,9 +90,30 @@ class TForm1 {
   // The controls as front/ says they are now.
   void show_states();
   void stop_following();
+  // The tray's controls and its icon (win/form_tray.cpp).
+  void make_tray_controls();
+  void show_tray();
+  void remove_tray_icon();
+  void to_tray();
+  void from_tray();
+  void take_follow_event(const front::FollowEvent& event);
+  void begin_controls(const front::WindowStart& start);
+  void show_tray_menu();
+  // Whether closing goes on (false: the window went into the tray or was minimised).
+  bool close_ends();
+  // What the tray's and the second start's messages do: true when `message` was one of them.
+  bool handle_tray(UINT message, WPARAM wparam, LPARAM lparam);
 
   std::unique_ptr<WinProgressDisplay> display_;
   front::WindowFollowing following_;
+  std::string settings_path_;
+  front::Settings settings_;
+  front::TrayWatch tray_watch_;
+  bool icon_added_ = false, in_tray_ = false, wants_tray_ = false;
+  HICON icons_[3] = {};  // a tray icon for each front::TrayState
+  UINT taskbar_created_ = 0, show_request_ = 0;
+  bool quiet_start_ = false;
+  std::string start_note_;
 };
 
 }  // namespace win

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "engine/utf16.h"
+#include "front/settings.h"
 #include "front/window_call.h"
+#include "front/window_start.h"
 #include "win/Unit1.h"
 #include "win/application.h"
 
@@ -53,12 +55,32 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     for (int i = 1; i < count; ++i) arguments.push_back(engine::from_wide(given[i]));
     ::LocalFree(given);
   }
-  const front::WindowCall call = front::read_window_call(arguments, false);
+  front::WindowCall call = front::read_window_call(arguments, false);
   if (const auto answer = front::answer_window_call(call)) {
     win::show_message_box(nullptr, box_text(answer->text), answer->caption, answer->error);
     return answer->status;
   }
-  win::TForm1 Form1(call.file.empty() ? std::wstring() : full_path(engine::to_wide(call.file).c_str()));
-  Form1.show();
-  return win::TApplication::run(Form1.Form1);
+  // One Torvane a user: a second start asks the first to bring its window
+  // forward, and ends.
+  const std::string folder = front::settings_folder();
+  const std::wstring instance = engine::to_wide(front::instance_name(folder));
+  const UINT show_request = ::RegisterWindowMessageW(instance.c_str());
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + instance).c_str());
+  if (mutex != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    ::AllowSetForegroundWindow(ASFW_ANY);
+    ::PostMessageW(HWND_BROADCAST, show_request, 0, 0);
+    return 0;
+  }
+  const auto full = [](std::string& path) {
+    if (!path.empty()) path = engine::from_wide(full_path(engine::to_wide(path).c_str()));
+  };
+  full(call.file);
+  full(call.log);
+  for (std::string& source : call.sources) full(source);
+  win::TForm1 Form1;
+  Form1.use_settings(front::settings_path(folder), show_request);
+  Form1.begin(front::window_start(call, front::load_settings(front::settings_path(folder))));
+  const int status = win::TApplication::run(Form1.Form1);
+  if (mutex != nullptr) ::CloseHandle(mutex);
+  return status;
 }
