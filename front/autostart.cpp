@@ -13,6 +13,7 @@
 
 #include "engine/atomic_output.h"
 #include "engine/utf16.h"
+#include "front/settings.h"
 
 namespace front {
 
@@ -60,18 +61,8 @@ std::string autostart_entry(const std::string& program) {
 }
 
 std::string autostart_path(const char* xdg_config_home, const char* home) {
-  std::string folder;
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
-    folder = xdg_config_home;
-  } else if (home != nullptr && *home != '\0') {
-    folder = home;
-    if (folder.back() != '/') folder += '/';
-    folder += ".config";
-  } else {
-    return {};
-  }
-  if (folder.back() != '/') folder += '/';
-  return folder + "autostart/torvane.desktop";
+  const std::string folder = config_home(xdg_config_home, home);
+  return folder.empty() ? folder : folder + "autostart/torvane.desktop";
 }
 
 std::string run_command(const std::string& program) { return "\"" + program + "\" " + kTrayOption; }

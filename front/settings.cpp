@@ -156,6 +156,12 @@ std::string settings_folder(const char* xdg_config_home, const char* home, const
   return folder + "Torvane\\";
 #else
   (void)appdata;
+  const std::string folder = config_home(xdg_config_home, home);
+  return folder.empty() ? folder : folder + "Torvane/";
+#endif
+}
+
+std::string config_home(const char* xdg_config_home, const char* home) {
   std::string folder;
   if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
     folder = xdg_config_home;
@@ -167,8 +173,7 @@ std::string settings_folder(const char* xdg_config_home, const char* home, const
     return {};
   }
   if (folder.back() != '/') folder += '/';
-  return folder + "Torvane/";
-#endif
+  return folder;
 }
 
 std::string settings_folder() {

@@ -49,6 +49,10 @@ Settings read_settings_text(std::string_view text);
 /// "\Torvane\"; elsewhere `xdg_config_home` where it is an absolute path,
 /// else `home` and "/.config", and "/Torvane/". Empty when neither is known.
 std::string settings_folder(const char* xdg_config_home, const char* home, const char* appdata);
+/// The user's folder of settings on a desktop of freedesktop.org's rules:
+/// `xdg_config_home` where it is an absolute path, else `home` and
+/// "/.config"; ends in "/". Empty when neither is known.
+std::string config_home(const char* xdg_config_home, const char* home);
 /// The same from this process's environment.
 std::string settings_folder();
 /// The settings file in `folder`.
