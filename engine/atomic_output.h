@@ -77,8 +77,12 @@ class AtomicOutputFile {
   static constexpr std::uint64_t kSyncEvery = 1 << 20;
   std::uint64_t synced_ = 0;  // bytes a sync has been started for
   platform::ErrorCode sync_error_ = 0;  // what the first failed sync left
-  Worker worker_;             // the workers last: they end before what their jobs use
-  Worker syncer_;
+  // The workers last: they end before what their jobs use. They stay where
+  // the system wakes them, even on the converting thread's processor: a
+  // write or a sync is short, and while another program keeps the other
+  // processor busy a wake there costs the hypervisor's call to it.
+  Worker worker_{false};
+  Worker syncer_{false};
 };
 
 }  // namespace engine

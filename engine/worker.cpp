@@ -85,7 +85,7 @@ void Worker::serve() {
     // while this reads or writes beside it) as often as it gets a job: it
     // moves to another.
     if (const int starter = starter_processor_.load(std::memory_order_relaxed);
-        starter >= 0 && starter == platform::current_processor())
+        moves_off_ && starter >= 0 && starter == platform::current_processor())
       platform::keep_off_processor(starter);
     job();
     lock.lock();

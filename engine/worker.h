@@ -20,6 +20,9 @@ namespace engine {
 class Worker {
  public:
   Worker() = default;
+  /// `moves_off`: whether the thread moves off the processor of the thread
+  /// that starts its jobs when it finds itself there (by default it does).
+  explicit Worker(bool moves_off) : moves_off_(moves_off) {}
   ~Worker();
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
@@ -51,6 +54,7 @@ class Worker {
   std::uint64_t done_ = 0;     // jobs done so far
   bool stopping_ = false;
   std::atomic<int> starter_processor_{-1};  // where the thread that starts jobs ran last
+  bool moves_off_ = true;  // see the constructor
   std::thread thread_;
 };
 
