@@ -15,6 +15,7 @@
 #include "engine/platform.h"
 #include "front/failure.h"
 #include "front/follow.h"
+#include "front/follow_session.h"
 #include "front/outcome.h"
 #include "front/texts.h"
 
@@ -25,10 +26,10 @@ void report_error(std::ostream& err, const std::string& text) {
   err << front::kErrorPrefix << text << '\n' << std::flush;
 }
 
-// The report's "Uwaga:" lines of a run on `file`.
-void report_notes(const engine::Outcome& outcome, const std::string& file, std::ostream& err) {
+// The report's "Uwaga:" lines of a run on what `named` names.
+void report_notes(const engine::Outcome& outcome, const std::string& named, std::ostream& err) {
   for (const std::string& line : front::report_lines(outcome))
-    err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
+    err << front::kNotePrefix << named << ": " << line << '\n' << std::flush;
 }
 
 // Where --udp listens: the text given, and the address it reads as.
@@ -43,65 +44,50 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
            ConsoleProgressDisplay& console, std::ostream& out, std::ostream& err) {
   engine::platform::ChangeWaiter waiter;  // before any thread: a stop waits for the next wait
   waiter.watch(file.substr(0, engine::file_name_start(file)));
-  engine::platform::DatagramSocket socket;
+  front::FollowSession session(file, options);
+  engine::platform::Wakeup datagrams;
   if (udp.on) {
     std::string note;
-    if (const std::string failure = front::listen_for_datagrams(socket, udp.listening, note); !failure.empty()) {
+    if (const std::string failure = session.listen(udp.listening, &datagrams, note); !failure.empty()) {
       report_error(err, failure);
       return kFailed;
     }
     if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
-    if (socket.open()) waiter.watch(socket);
+    waiter.watch(datagrams);
   }
   out << front::following_text(file) << '\n' << std::flush;
-  front::Follower follower(file, options);
-  const auto tell = [&](const front::FollowEvent& event) {
+  const auto tell = [&](const front::FollowEvent& event, bool timed) {
     using Kind = front::FollowEvent::Kind;
-    const std::string time = front::local_time_text() + " ";
+    const std::string time = timed ? front::local_time_text() + " " : "";
     switch (event.kind) {
       case Kind::None: return;
       case Kind::Waiting: out << time << event.text << '\n' << std::flush; return;
       case Kind::Failed: err << time << front::kErrorPrefix << event.text << '\n' << std::flush; return;
+      case Kind::Note: err << time << front::kNotePrefix << event.text << '\n' << std::flush; return;
       case Kind::Added:
-        if (!event.text.empty()) {  // a datagram's: the summary names its sender
-          out << time << event.text << '\n' << std::flush;
-          if (!quiet) report_notes(event.outcome, file, err);
-          return;
-        }
-        [[fallthrough]];
+        out << time << event.text << '\n' << std::flush;
+        if (!quiet) report_notes(event.outcome, event.datagrams ? front::datagram_name(event.sender) : front::quoted(file), err);
+        return;
       case Kind::Outcome: {
         const front::Message message = front::outcome_message(event.outcome);
         (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "") << message.text << '\n'
                                     << std::flush;
-        if (!quiet) report_notes(event.outcome, file, err);
+        if (!quiet) report_notes(event.outcome, front::quoted(file), err);
         return;
       }
     }
   };
-  const front::FollowEvent first = follower.first(console, front::FollowClock::now());
-  tell(first);
+  const front::FollowEvent first = session.first(console, front::FollowClock::now());
+  tell(first, true);
   if (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome))
     return kFailed;
   using Wake = engine::platform::ChangeWaiter::Wake;
-  std::vector<unsigned char> datagram(65536);
-  std::uint64_t ignored_told = 0;
-  auto ignored_at = front::FollowClock::now();
-  for (Wake wake; (wake = waiter.wait(follower.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
-    if (wake == Wake::Datagram)
-      for (std::int64_t size; (size = socket.receive(datagram.data(), datagram.size())) >= 0;)
-        tell(follower.take_datagram(datagram.data(), static_cast<std::size_t>(size)));
-    const auto now = front::FollowClock::now();
-    tell(follower.look(now));
-    if (follower.ignored() > ignored_told && now - ignored_at >= std::chrono::minutes(1)) {  // once a minute at most
-      err << front::local_time_text() << " " << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n'
-          << std::flush;
-      ignored_told = follower.ignored();
-      ignored_at = now;
-    }
+  for (Wake wake; (wake = waiter.wait(session.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
+    if (wake == Wake::Datagram) datagrams.clear();  // before they are taken: those that come after wake it again
+    for (const front::FollowEvent& event : session.step(front::FollowClock::now())) tell(event, true);
   }
-  if (follower.ignored() > 0)
-    err << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n' << std::flush;
-  return kConverted;
+  for (const front::FollowEvent& event : session.finish()) tell(event, false);
+  return session.not_written() > 0 ? kFailed : kConverted;
 }
 
 }  // namespace
@@ -185,7 +171,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
       } else {
         out << message.text << '\n' << std::flush;
       }
-      if (!quiet) report_notes(outcome, file, err);
+      if (!quiet) report_notes(outcome, front::quoted(file), err);
     } catch (const std::exception& e) {  // a failure on the way out: the words of the windows' report
       report_error(err, front::failure_text(e));
       status = kFailed;

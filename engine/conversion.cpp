@@ -12,7 +12,9 @@
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/atomic_output.h"
+#include "engine/file_hash.h"
 #include "engine/file_paths.h"
+#include "engine/follow_state.h"
 #include "engine/held_qsos.h"
 #include "engine/input_file.h"
 #include "engine/io_error.h"
@@ -82,59 +84,6 @@ bool outside(const Options& options, std::string_view line, int current_year) {
   if (!options.has_range()) return false;
   const std::uint32_t date = log_date(line, current_year);
   return date == 0 || date < options.since || (options.until != 0 && date > options.until);
-}
-
-// A hash of the last 64 KiB of the file open as `file`, `size` long: what
-// tells a log written over in place, its size and time kept.
-constexpr std::uint64_t kTailBytes = 64 * 1024;
-std::uint64_t tail_hash(platform::FileHandle file, std::uint64_t size, const std::string& path) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-  unsigned char bytes[8192];
-  for (std::uint64_t at = size > kTailBytes ? size - kTailBytes : 0; at < size;) {
-    platform::ErrorCode error = 0;
-    const std::int64_t got = platform::read_at(file, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                                sizeof bytes, size - at)),
-                                               at, error);
-    if (got < 0) throw_io_error(FileStep::Read, path, error);
-    if (got == 0) return ~hash;  // shorter than it said: no hash of what was read
-    for (std::int64_t i = 0; i < got; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
-    at += static_cast<std::uint64_t>(got);
-  }
-  return hash;
-}
-
-// What stood at a log's name when a run read it: nothing, or a file of this
-// state and last 64 KiB.
-struct LogSeen {
-  platform::FileState state;
-  std::uint64_t tail = 0;
-  bool operator==(const LogSeen&) const = default;
-};
-
-// What the file at `path` is now, its last 64 KiB hashed.
-LogSeen seen_now(const std::string& path) {
-  LogSeen seen;
-  if (const platform::ErrorCode error = platform::state_of(path, seen.state); error != 0)
-    throw_io_error(FileStep::Check, path, error);
-  if (!seen.state.exists) return seen;
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  seen.tail = tail_hash(file.get(), seen.state.size, path);
-  return seen;
-}
-
-// Whether the file at `path` is still what `seen` says.
-bool still_as_seen(const std::string& path, const LogSeen& seen) {
-  platform::FileState now;
-  if (platform::state_of(path, now) != 0 || !(now == seen.state)) return false;
-  if (!now.exists) return true;
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  return opened.identity == seen.state.identity && tail_hash(file.get(), now.size, path) == seen.tail;
 }
 
 // The log that a run appends to: the QSOs it holds, and its bytes, copied
@@ -352,6 +301,13 @@ class LxtPass {
     line.start = record.start;
     sifter_.take();
   }
+  /// A line built aside (its end not yet written).
+  void take(const BuiltLine& built) {
+    BuiltLine& line = sifter_.room();
+    line = built;
+    end_line(line.bytes);
+    sifter_.take();
+  }
   void finish() { sifter_.finish(); }
 
  private:
@@ -371,42 +327,76 @@ struct SourceStart {
   std::uint64_t position = 0;
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   bool read_on = false;  // from where a run stopped
-  bool followed = true;  // the followed source itself, not a text given beside it
 };
-
-// A source read on from where a run stopped turns out not to be UTF-8 after
-// all: the whole of it reads otherwise, and is read again whole.
-struct ReadWhole {};
 
 // An ADIF file into the log's lines; appending, after the earlier log's,
 // the lines of the QSOs it does not hold (`own` holds them where there is
-// no earlier log). Returns the encoding that reading came to.
+// no earlier log). Returns the encoding that reading came to; `read_whole`
+// is set (and nothing more taken) when a source read on from where a run
+// stopped turns out not to be UTF-8 after all: the whole of it reads
+// otherwise.
 AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome,
                                     ProgressDisplay& display, const Options& options, EarlierLog* earlier,
-                                    HeldQsos& own, int current_year, const SourceStart& from) {
+                                    HeldQsos& own, int current_year, const SourceStart& from, bool& read_whole) {
   AdifReader reader(input, from.position, from.encoding, from.encoding == AdifReader::Encoding::Utf8);
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const Outcome before = outcome;  // what a pass starts from
   auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
   reader.read_all(
       [&](const Record& record) {
+        if (pass == nullptr) return;
         display.set_progress_position(reader.position());
         display.repaint_progress();
         pass->take(record);
       },
       [&] {  // read again in another encoding: what was written is written again
-        if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) throw ReadWhole{};
+        if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) {
+          read_whole = true;
+          pass.reset();
+          return;
+        }
         output.rewind();
         outcome = before;
         if (earlier != nullptr) (void)earlier->read();  // its QSOs alone held again (a log before: it still is one)
         own.clear();
         pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year);
       });
+  if (read_whole) return reader.encoding();
   pass->finish();
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
   return reader.encoding();
+}
+
+// ADIF texts given beside a followed source (datagrams' records) into the
+// log's lines, each read as a file holding it alone would be; the report
+// names no line of theirs.
+void convert_texts_to_lxt(const std::vector<std::string>& texts, AtomicOutputFile& output, Outcome& outcome,
+                          const Options& options, EarlierLog* earlier, HeldQsos& own, int current_year,
+                          const std::string& source_path, std::uint64_t& empty_texts) {
+  empty_texts = 0;
+  HeldQsos* const held = earlier != nullptr ? &earlier->held() : &own;
+  LxtPass pass(output, outcome, options, earlier, held, current_year);
+  std::vector<BuiltLine> lines;
+  for (const std::string& text : texts) {
+    platform::OpenedSource opened;
+    if (const platform::ErrorCode error = platform::open_bytes(text, opened); error != 0)
+      throw_io_error(FileStep::Open, source_path, error);
+    InputFile input(source_path, opened);
+    AdifReader reader(input);
+    lines.clear();
+    reader.read_all(
+        [&](const Record& record) {
+          BuiltLine& line = lines.emplace_back();
+          line.notes = build_line(record, RoomyBytes::of(line.bytes));
+          line.start = 0;
+        },
+        [&] { lines.clear(); });  // read again in another encoding
+    if (lines.empty()) ++empty_texts;
+    for (const BuiltLine& line : lines) pass.take(line);
+  }
+  pass.finish();
 }
 
 // Whether the log's QSO lines from `position` (the start of line `number` +
@@ -471,30 +461,6 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
 
 }  // namespace
 
-struct FollowPoint::State {
-  // The source: the end of the last record taken, what the source was
-  // before it (its identity, a hash of the 64 KiB before it) and what
-  // reading had found by then.
-  bool source_known = false;
-  FileIdentity source_identity;
-  std::uint64_t taken_end = 0, source_tail = 0, line_ends = 0;
-  bool utf8 = true, high_byte = false;
-  AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
-  // The log as the run left it, and its QSOs.
-  bool log_known = false;
-  LogSeen log;
-  HeldQsos held;
-  std::uint64_t lines = 0;
-};
-
-FollowPoint::FollowPoint() = default;
-FollowPoint::~FollowPoint() = default;
-FollowPoint::FollowPoint(FollowPoint&&) noexcept = default;
-FollowPoint& FollowPoint::operator=(FollowPoint&&) noexcept = default;
-void FollowPoint::forget_source() {
-  if (state) state->source_known = false;
-}
-
 namespace {
 
 // How many times appending reads the log again when another program
@@ -516,39 +482,55 @@ bool catch_up(EarlierLog& earlier, const std::string& target) {
   return true;
 }
 
-// One pass of a run, from the earlier log's reading to the rename; false
-// when the log at `target` changed since it was read, and nothing was
-// written. `follow`: a run that follows the source, whose log's QSOs are
-// taken from there while the log is as the run before left it, and kept
-// there after.
-bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, const Options& options,
-                const Now& made, const std::string& target, const SourceStart& from, FollowPoint* follow) {
-  FollowPoint::State* const kept = follow != nullptr ? follow->state.get() : nullptr;
+// What one pass of a run came to.
+enum class Pass {
+  Done,        // the run is over: the log written, or left as it was
+  LogChanged,  // the log changed since it was read: nothing written, read again
+  ReadWhole,   // a source read on is to be read whole: nothing written
+};
+
+// A run that follows a source: what it reads and keeps, and what it did.
+struct Followed {
+  FollowedRun& spec;
+  FollowRun& run;
+};
+
+// One pass of a run, from the earlier log's reading to the rename.
+// `follow`: a run that follows the source, whose log's QSOs are taken from
+// there while the log is as the run before left it, and kept there after;
+// `input` is null for a run on texts.
+Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, const Options& options,
+                const Now& made, const std::string& target, const SourceStart& from, Followed* follow) {
+  std::unique_ptr<FollowedLog::State>* const kept = follow != nullptr ? &follow->spec.log : nullptr;
+  const std::vector<std::string>* const texts = follow != nullptr ? follow->spec.texts : nullptr;
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
   FileIdentity earlier_identity;
+  bool kept_log = false;
   if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
-    if (kept != nullptr && kept->log_known && kept->log == earlier->seen()) {
-      earlier->take_over(std::move(kept->held), kept->lines);
-      follow->kept_log = true;
+    if (kept != nullptr && *kept != nullptr && (*kept)->seen == earlier->seen()) {
+      earlier->take_over(std::move((*kept)->held), (*kept)->lines);
+      kept_log = true;
     } else if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
       outcome.failure = Outcome::Failure::NotALog;
       outcome.not_a_log = *fault;
       outcome.file_failure.path = outcome.output_name;
       outcome.status = Outcome::Status::Failed;
-      return true;
+      return Pass::Done;
     }
     seen = earlier->seen();
     outcome.earlier_log = true;
     outcome.other_names = seen.state.links > 1 ? seen.state.links - 1 : 0;
   }
-  if (kept != nullptr) {
+  if (follow != nullptr) {
+    follow->run.kept_log = kept_log;
+    kept->reset();  // its QSOs are this pass's now
     // A log that another program changed is appended to as appending the
     // whole source would: it may lack what was taken from the source before.
-    if (from.read_on && !follow->kept_log) throw ReadWhole{};
-    kept->log_known = false;  // its QSOs are this pass's now
+    if (!kept_log && from.read_on) return Pass::ReadWhole;
+    if (!kept_log && texts != nullptr) follow->spec.point.reset();
   }
 
   AtomicOutputFile output(target);
@@ -557,46 +539,54 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
 
   HeldQsos own;  // appending with no earlier log: the QSOs of this pass alone
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
-  if (outcome.direction == Direction::ToLxt)
-    encoding = convert_to_lxt(input, output, outcome, display, options, earlier.get(), own, made.year, from);
+  bool read_whole = false;
+  if (texts != nullptr)
+    convert_texts_to_lxt(*texts, output, outcome, options, earlier.get(), own, made.year, outcome.source_path,
+                         follow->run.empty_texts);
+  else if (outcome.direction == Direction::ToLxt)
+    encoding = convert_to_lxt(*input, output, outcome, display, options, earlier.get(), own, made.year, from,
+                              read_whole);
   else
-    convert_to_adif(input, output, outcome, display, options, made);
+    convert_to_adif(*input, output, outcome, display, options, made);
+  if (read_whole) return Pass::ReadWhole;  // nothing written: the temporary file goes with `output`
   if (outcome.failure == Outcome::Failure::NotALog) {
     outcome.status = Outcome::Status::Failed;
     outcome.report.clear();
-    return true;  // nothing written: the temporary file goes with `output`
+    return Pass::Done;  // nothing written: the temporary file goes with `output`
   }
-  // What a run that follows the source keeps of it (read while it is open)
-  // and of the log.
-  if (follow != nullptr) {
-    if (!follow->state) follow->state = std::make_unique<FollowPoint::State>();
-  }
-  if (follow != nullptr && from.followed) {
-    FollowPoint::State& state = *follow->state;
-    state.source_known = true;
-    state.source_identity = input.identity();
-    state.taken_end = input.size();
-    state.source_tail = tail_hash(input.handle(), state.taken_end, input.path());
-    state.line_ends = input.line_of(state.taken_end) - 1;
-    state.utf8 = input.utf8_so_far();
-    state.high_byte = input.high_byte_so_far();
-    state.encoding = encoding;
+  // What a run that follows the source keeps of it (read while it is open),
+  // once the pass is done.
+  std::unique_ptr<SourcePoint::State> point;
+  if (follow != nullptr && texts == nullptr) {
+    point = std::make_unique<SourcePoint::State>();
+    const std::unique_ptr<SourcePoint::State>& before = follow->spec.point;
+    if (from.read_on && before != nullptr) point->taken = before->taken;  // of the bytes before `from`
+    point->identity = input->identity();
+    point->taken_end = input->size();
+    point->tail = tail_hash(input->handle(), point->taken_end, input->path());
+    point->line_ends = input->line_of(point->taken_end) - 1;
+    point->utf8 = input->utf8_so_far();
+    point->high_byte = input->high_byte_so_far();
+    point->encoding = encoding;
+    if (!point->taken.add_file(input->handle(), from.read_on ? from.position : 0, point->taken_end, input->path()))
+      point.reset();  // shortened while read: read whole next time
   }
   const auto keep = [&](bool log_as_held) {
     if (follow == nullptr) return;
-    FollowPoint::State& state = *follow->state;
+    if (texts == nullptr) follow->spec.point = std::move(point);
     // A log this pass made holds the QSOs of this pass alone.
-    state.log_known = log_as_held && (earlier != nullptr || outcome.records > 0);
-    if (!state.log_known) return;
-    state.held = std::move(earlier != nullptr ? earlier->held() : own);
-    state.lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
-    state.log = outcome.records == 0 ? earlier->seen() : seen_now(target);
+    if (!log_as_held || (earlier == nullptr && outcome.records == 0)) return;
+    auto state = std::make_unique<FollowedLog::State>();
+    state->held = std::move(earlier != nullptr ? earlier->held() : own);
+    state->lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
+    state->seen = outcome.records == 0 ? earlier->seen() : seen_now(target);
+    *kept = std::move(state);
   };
   // Nothing new: the log stays exactly as it was.
   if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
     outcome.status = Outcome::Status::AllHeld;
     keep(true);
-    return true;  // the temporary file goes with `output`
+    return Pass::Done;  // the temporary file goes with `output`
   }
   // A file without a QSO (a header alone, a service's empty answer, none of
   // the range) is most likely the wrong file: it must not empty the log it
@@ -605,7 +595,7 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   if (outcome.records == 0 && platform::identity_of(target, existing)) {
     outcome.status = Outcome::Status::NoQso;
     keep(true);
-    return true;  // the temporary file goes with `output`
+    return Pass::Done;  // the temporary file goes with `output`
   }
   if (earlier != nullptr) {
     earlier->copy_rest(output);
@@ -613,8 +603,8 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   }
   // Another program (the logging program itself) may have written the log
   // while it was read: then it is read again, and what it wrote is kept.
-  if (outcome.appending && !still_as_seen(target, seen)) return false;
-  input.close();
+  if (outcome.appending && !still_as_seen(target, seen)) return Pass::LogChanged;
+  if (input != nullptr) input->close();
   output.commit();
   bool caught_up = false;
   if (earlier != nullptr && platform::kRenameWhileOpen) {
@@ -623,25 +613,24 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   }
   outcome.status = Outcome::Status::Converted;
   keep(!caught_up);  // lines another program added are not among the QSOs held
-  return true;
+  return Pass::Done;
 }
 
 // Where a run that follows `input`'s source reads it from: where the run
 // before stopped, when the source only grew since.
-SourceStart start_of(const InputFile& input, const FollowPoint* follow) {
-  const FollowPoint::State* const state = follow != nullptr ? follow->state.get() : nullptr;
-  if (state == nullptr || !state->source_known || !(input.identity() == state->source_identity) ||
-      input.size() < state->taken_end ||
-      tail_hash(input.handle(), state->taken_end, input.path()) != state->source_tail)
+SourceStart start_of(const InputFile& input, const SourcePoint::State* point) {
+  if (point == nullptr || !(input.identity() == point->identity) || input.size() < point->taken_end ||
+      tail_hash(input.handle(), point->taken_end, input.path()) != point->tail)
     return {};
-  return {state->taken_end, state->encoding, true};
+  return {point->taken_end, point->encoding, true};
 }
 
 // The log's part of a run, from the lock to the rename: `input` (remade to
 // be read whole when a source read on turns out otherwise: `part` tells
-// how it was opened) into the log of `outcome.source_path`.
+// how it was opened; null for a run on texts) into the log of
+// `outcome.source_path`.
 void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, FollowPoint* follow) {
+               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, Followed* follow) {
   const std::string& source_path = outcome.source_path;
   outcome.output_name =
       outcome.direction == Direction::ToLxt ? output_name_for(source_path) : adif_name_for(source_path);
@@ -652,7 +641,8 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   const std::string resolved = platform::resolved_path(outcome.output_name);
   const LogLock lock(resolved, outcome.output_name, display);
   FileIdentity output_identity;
-  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
+  if (input != nullptr && platform::identity_of(outcome.output_name, output_identity) &&
+      output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (platform::is_directory(outcome.output_name))
     throw_io_error(FileStep::OutputIsFolder, outcome.output_name);
@@ -663,19 +653,17 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
 
   try {
     for (int attempt = 1;; ++attempt) {
-      bool done = false;
-      try {
-        done = write_pass(outcome, *input, display, options, made, target, from, follow);
-      } catch (const ReadWhole&) {  // read whole from here on
-        follow->state->source_known = false;
+      const Pass pass = write_pass(outcome, input.get(), display, options, made, target, from, follow);
+      if (pass == Pass::Done) break;
+      outcome = set_up;
+      if (pass == Pass::ReadWhole) {  // read whole from here on
         input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
         from = {};
-        follow->read_on_source = false;
+        follow->run.read_on = false;
         attempt = 0;
+        continue;
       }
-      if (done) break;
       if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
-      outcome = set_up;
     }
   } catch (const IoError& error) {
     // A failure at the link's target names the log as the user gave it.
@@ -684,32 +672,53 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
     failure.path = outcome.output_name;
     throw IoError(std::move(failure));
   }
-  input->close();
+  if (input != nullptr) input->close();
 }
 
-// A text given beside a followed source (a datagram's record): appended to
-// that source's log as a file holding it alone would be.
-void run_text(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-              FollowPoint& follow, const std::string& text) {
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_bytes(text, opened); error != 0)
-    throw_io_error(FileStep::Open, outcome.source_path, error);
-  auto input = std::make_unique<InputFile>(outcome.source_path, opened);
-  display.set_progress_maximum(input->size());
-  SourceStart from;
-  from.followed = false;
-  write_log(outcome, set_up, display, options, input, InputFile::Part{}, from, &follow);
+// Where a followed source is read, to the end of its whole records (or all
+// of it: a begun record taken): `part`, `from` and the run's findings set.
+std::unique_ptr<InputFile> open_followed(const std::string& source_path, InputFile::Part& part, SourceStart& from,
+                                         Followed& follow) {
+  // The logging program goes on writing its file, and may erase it.
+  part.sharing = platform::Sharing::Everyone;
+  auto input = std::make_unique<InputFile>(source_path, part);
+  const FileIdentity identity = input->identity();
+  from = start_of(*input, follow.spec.point.get());
+  if (from.read_on) {
+    const SourcePoint::State& point = *follow.spec.point;
+    part.from = point.taken_end;
+    part.line_ends = point.line_ends;
+    part.utf8 = point.utf8;
+    part.high_byte = point.high_byte;
+    input = std::make_unique<InputFile>(source_path, part);
+  }
+  // The end of the whole records, read forward from where reading starts.
+  if (!(input->identity() == identity)) {  // replaced in between: read whole
+    part = InputFile::Part{0, part.to, 0, true, false, part.sharing};
+    from = {};
+    input = std::make_unique<InputFile>(source_path, part);
+  }
+  const AdifReader::WholeRecords whole =
+      AdifReader(*input, part.from, AdifReader::Encoding::Windows1250, false).whole_records();
+  follow.run.whole_end = whole.end;
+  follow.run.begun = whole.begun;
+  follow.run.read_on = from.read_on;
+  if (follow.spec.take_begun) return input;
+  part.to = whole.end;
+  return std::make_unique<InputFile>(source_path, part);
 }
 
 // The run itself; convert() turns what breaks it off into its outcome.
 // `set_up` gets the outcome as the run has set it up (its files' names, its
 // direction), before any pass: what a failure keeps.
-void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-         FollowPoint* follow, const std::string* text) {
+void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options, Followed* follow) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
-  if (text != nullptr) return run_text(outcome, set_up, display, options, *follow, *text);
+  InputFile::Part part;
+  std::unique_ptr<InputFile> input;
+  if (follow != nullptr && follow->spec.texts != nullptr)  // texts given beside a followed source
+    return write_log(outcome, set_up, display, options, input, part, {}, follow);
   // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
   // file would be one too: no such name is a log's or its source's.
   if (platform::names_a_stream(source_path))
@@ -718,39 +727,15 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
     outcome.status = Outcome::Status::NotFound;
     return;
   }
-  InputFile::Part part;
-  if (follow != nullptr) {
-    // The logging program goes on writing its file, and may erase it.
-    part.sharing = platform::Sharing::Everyone;
-    part.to = follow->source_end;
-  }
-  auto input = std::make_unique<InputFile>(source_path, part);
-  SourceStart from = start_of(*input, follow);
-  if (from.read_on) {
-    const FollowPoint::State& state = *follow->state;
-    part.from = state.taken_end;
-    part.line_ends = state.line_ends;
-    part.utf8 = state.utf8;
-    part.high_byte = state.high_byte;
-    const FileIdentity identity = input->identity();
-    input = std::make_unique<InputFile>(source_path, part);
-    if (!(input->identity() == identity)) {  // replaced in between
-      input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
-      from = {};
-    }
-  }
-  if (follow != nullptr) follow->read_on_source = from.read_on;
+  SourceStart from;
+  input = follow != nullptr ? open_followed(source_path, part, from, *follow)
+                            : std::make_unique<InputFile>(source_path, part);
   display.set_progress_maximum(input->size());
-
   write_log(outcome, set_up, display, options, input, part, from, follow);
 }
 
-}  // namespace
-
-namespace {
-
 Outcome convert_with(const std::string& source_path, ProgressDisplay& display, Direction direction,
-                     const Options& options, FollowPoint* follow, const std::string* text = nullptr) {
+                     const Options& options, Followed* follow) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -764,7 +749,7 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, set_up, display, options, follow, text);
+    run(outcome, set_up, display, options, follow);
   } catch (const IoError& error) {
     failed(Outcome::Failure::File, error.failure());
   } catch (const std::bad_alloc&) {
@@ -773,62 +758,28 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     failed(Outcome::Failure::Unexpected, {});
   }
   // After a failure (or a source that is gone) the next run reads all again.
-  if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound))
-    follow->state.reset();
+  if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound)) {
+    follow->spec.point.reset();
+    follow->spec.log.reset();
+  }
   return outcome;
 }
 
 }  // namespace
-
-std::uint64_t whole_records_end(const std::string& path) {
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened, platform::Sharing::Everyone); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  // Blocks from the end back, each overlapping the one after it by a mark's
-  // length less one, so that a mark across two is found whole.
-  constexpr std::size_t kBlock = 64 * 1024, kMark = 5;  // "<EOR>"
-  unsigned char bytes[kBlock];
-  for (std::uint64_t end = opened.size; end >= kMark;) {
-    const std::uint64_t start = end > kBlock ? end - kBlock : 0;
-    const auto size = static_cast<std::size_t>(end - start);
-    for (std::size_t got = 0; got < size;) {
-      platform::ErrorCode error = 0;
-      const std::int64_t n = platform::read_at(file.get(), bytes + got, size - got, start + got, error);
-      if (n < 0) throw_io_error(FileStep::Read, path, error);
-      if (n == 0) throw_io_error(FileStep::Shortened, path);
-      got += static_cast<std::size_t>(n);
-    }
-    for (std::size_t at = size - kMark + 1; at-- > 0;) {
-      if (bytes[at] != '<' || bytes[at + 4] != '>') continue;
-      const auto upper = [&](std::size_t i) { return static_cast<char>(bytes[at + i] & ~0x20); };
-      if (upper(1) == 'E' && upper(2) == 'O' && upper(3) == 'R') return start + at + kMark;
-    }
-    if (start == 0) break;
-    end = start + kMark - 1;
-  }
-  return 0;
-}
 
 Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
                 const Options& options) {
   return convert_with(source_path, display, direction, options, nullptr);
 }
 
-Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
-                FollowPoint& follow) {
+void convert_followed(const std::string& source, ProgressDisplay& display, const Options& options,
+                      FollowedRun& spec, FollowRun& run) {
   Options appending = options;
   appending.append = true;
-  follow.read_on_source = follow.kept_log = false;
-  return convert_with(source_path, display, Direction::ToLxt, appending, &follow);
-}
-
-Outcome convert_text(const std::string& text, const std::string& source_path, ProgressDisplay& display,
-                     const Options& options, FollowPoint& follow) {
-  Options appending = options;
-  appending.append = true;
-  follow.read_on_source = follow.kept_log = false;
-  return convert_with(source_path, display, Direction::ToLxt, appending, &follow, &text);
+  Followed follow{spec, run};
+  run.outcome = convert_with(source, display, Direction::ToLxt, appending, &follow);
+  // What it took ends in no <EOR>: the next change reads whole.
+  if (spec.take_begun) spec.point.reset();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "front/follow.h"
+#include "front/follow_session.h"
 #include "front/outcome.h"
 
 namespace front {
@@ -38,22 +39,25 @@ class WindowFollowing {
  public:
   /// Start with "Śledź plik" ticked: the box that says why it cannot start,
   /// or the first run (its progress window through `display`) and the box of
-  /// its outcome, after which following goes on unless that run ends it.
-  /// With `udp`, WSJT-X's datagrams to `address` too ("ADRES:PORT"; empty:
-  /// kUdpDefault), or the box that says why they cannot be listened for.
+  /// its outcome, after which following goes on unless that run ends it (the
+  /// window shows the box with the timer going: following goes on while it
+  /// is open). With `udp`, WSJT-X's datagrams to `address` too
+  /// ("ADRES:PORT"; empty: kUdpDefault), or the box that says why they
+  /// cannot be listened for. A start refused leaves no socket open.
   std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display,
                                bool udp = false, const std::string& address = {});
-  /// The timer's tick: a look at the source; true when the status changed.
+  /// The timer's tick: the datagrams received since, and a look at the
+  /// source; true when the status changed.
   bool tick();
-  /// Zatrzymaj, Koniec, the window closed.
-  void stop();
-  bool following() const { return follower_ != nullptr; }
+  /// Zatrzymaj, Koniec, the window closed: the box that tells the QSOs of
+  /// datagrams that did not reach the log, if any.
+  std::optional<Message> stop();
+  bool following() const { return session_ != nullptr; }
   /// The status line's text: empty when nothing is followed.
   const std::string& status() const { return status_; }
 
  private:
-  std::unique_ptr<Follower> follower_;
-  std::unique_ptr<engine::platform::DatagramSocket> socket_;
+  std::unique_ptr<FollowSession> session_;
   std::string status_;
 };
 

@@ -12,7 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/adif_reader.h"
 #include "engine/conversion.h"
+#include "engine/follow.h"
+#include "engine/input_file.h"
 #include "front/follow.h"
 #include "front/outcome.h"
 #include "tests/test_support.h"
@@ -65,14 +68,21 @@ std::string appended(const std::string& log, const std::string& source, const en
 
 struct Follower {
   TempDir dir;
-  engine::FollowPoint point;
+  engine::SourcePoint point;
+  engine::FollowedLog followed;
   engine::Options options;
+  engine::FollowRun last;  // what the last run did
   std::string source() const { return dir.file("wsjtx_log.adi"); }
   std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
   engine::Outcome run() {
-    point.source_end = engine::whole_records_end(source());
     RecordingProgress display;
-    return engine::convert(source(), display, options, point);
+    last = engine::follow_source(source(), point, followed, display, options);
+    return last.outcome;
+  }
+  engine::Outcome give(const std::vector<std::string>& texts) {
+    RecordingProgress display;
+    last = engine::follow_texts(texts, source(), point, followed, display, options);
+    return last.outcome;
   }
 };
 
@@ -115,8 +125,8 @@ TEST(FollowTest, AfterEachChangeTheLogIsWhatAppendingMakesOfIt) {
     const engine::Outcome outcome = follower.run();
     EXPECT_NE(outcome.status, Status::Failed);
     EXPECT_EQ(follower.log(), appended(before, source));
-    EXPECT_EQ(follower.point.read_on_source, c.read_on);
-    EXPECT_TRUE(follower.point.kept_log);
+    EXPECT_EQ(follower.last.read_on, c.read_on);
+    EXPECT_TRUE(follower.last.kept_log);
   }
 }
 
@@ -132,7 +142,7 @@ TEST(FollowTest, ASourceThatTurnsOutNotUtf8IsReadWhole) {
   write_file(follower.source(), source);
   EXPECT_EQ(follower.run().status, Status::Converted);
   EXPECT_EQ(follower.log(), appended(before, source));
-  EXPECT_FALSE(follower.point.read_on_source);
+  EXPECT_FALSE(follower.last.read_on);
 }
 
 // Each change's counts are its own, and the report numbers the lines of the
@@ -168,7 +178,7 @@ TEST(FollowTest, ALogChangedByAnotherProgramIsReadAgain) {
   write_file(follower.dir.file("wsjtx_log.lxt"), log);
   write_file(follower.source(), source);
   EXPECT_EQ(follower.run().records, 2u);  // the QSO taken out comes back, as appending puts it
-  EXPECT_FALSE(follower.point.kept_log);
+  EXPECT_FALSE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), appended(log, source));
 }
 
@@ -182,42 +192,62 @@ TEST(FollowTest, ARecordGivenBesideTheSourceGoesInOnce) {
   ASSERT_EQ(follower.run().status, Status::Converted);
   const std::string before = follower.log();
   const std::string text = "<adif_ver:5>3.1.0\n<EOH>\n" + record(900, "DL1ABC", "Łukasz");
-  RecordingProgress display;
-  const engine::Outcome given = engine::convert_text(text, follower.source(), display, {}, follower.point);
+  const engine::Outcome given = follower.give({text});
   EXPECT_EQ(given.status, Status::Converted);
   EXPECT_EQ(given.records, 1u);
-  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_TRUE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), appended(before, text));
   const std::string after = follower.log();
-  EXPECT_EQ(engine::convert_text(text, follower.source(), display, {}, follower.point).status, Status::AllHeld);
+  EXPECT_EQ(follower.give({text}).status, Status::AllHeld);
   write_file(follower.source(), start + record(900, "DL1ABC", "Łukasz"));  // the same QSO by the file
   const engine::Outcome by_file = follower.run();
   EXPECT_EQ(by_file.records, 0u);
   EXPECT_EQ(by_file.held, 1u);
-  EXPECT_TRUE(follower.point.read_on_source);
-  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_TRUE(follower.last.read_on);
+  EXPECT_TRUE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), after);
   EXPECT_EQ(follower.dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
 }
 
-TEST(FollowTest, TheLastWholeRecordEndsAtItsMarkInAnyCase) {
+// Where the whole records end, read by the reader's rules forward from a
+// place, and whether a record is begun after them.
+TEST(FollowTest, TheWholeRecordsEndWhereTheReadingOfTheirFieldsEnds) {
   TempDir dir;
+  const std::string one = "<call:4>SP3A <eor>\r\n";  // ends at 18
   const struct {
     const char* name;
     std::string bytes;
     std::uint64_t end;
+    bool begun;
   } cases[] = {
-      {"none", "no records here", 0},
-      {"an empty file", "", 0},
-      {"lower case", "<call:4>SP3A <eor>\r\n<call:3>DL", 18},
-      {"upper case at the very end", "<call:4>SP3A <EOR>", 18},
-      {"a mark across the blocks read back",
-       std::string(64 * 1024 - 2, ' ') + "<EoR>" + std::string(64 * 1024, ' '), 64 * 1024 + 3},
+      {"an empty file", "", 0, false},
+      {"text alone", "no records here", 0, false},
+      {"a header alone", "WSJT-X ADIF Export<eoh>\r\n", 0, false},
+      {"a record, then CR LF", one, 18, false},
+      {"the mark in upper case at the very end", "<call:4>SP3A <EOR>", 18, false},
+      {"a record begun after one", one + "<call:3>DL", 18, true},
+      {"a tag cut by the end", one + "<cal", 18, true},
+      {"a mark cut by the end", one + "<call:2>DL <eo", 18, true},
+      {"blanks, a form feed and a NUL after it", one + " \t\f\r\n" + std::string(1, '\0') + "\r\n", 18, false},
+      {"a Ctrl-Z and bytes after it", one + "\x1a<call:3>DL1", 18, false},
+      {"a Ctrl-Z inside a record begun", one + "<call:3>DL1\x1a <eor>", 18, true},
+      {"<eor> inside a value, the record cut", "<call:5>K400X <comment:12>see <eor>", 0, true},
+      {"<eor> inside a value, the record whole", "<call:5>K400X <comment:12>see <eor> ok <eor>", 44, false},
+      {"a length past the end", one + "<call:40>SP3A <eor>", 18, true},
+      {"a field whose data ends at the end", one + "<call:4>SP3A", 18, true},
+      {"an <eor> with no field before it", one + "<eor>", 18, false},
+      {"a record dropped by a header", "<call:4>SP3A <eoh>", 0, false},
+      {"a mark across the reader's blocks",
+       std::string(64 * 1024 - 10, ' ') + "<call:1>A<EoR>" + std::string(64 * 1024, ' '), 64 * 1024 + 4, false},
+      {"a value counted in characters", "<name:5>Józef <call:2>DL <eor>", 31, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_file(dir.file("s.adi"), c.bytes);
-    EXPECT_EQ(engine::whole_records_end(dir.file("s.adi")), c.end);
+    engine::InputFile input(dir.file("s.adi"));
+    const engine::AdifReader::WholeRecords found = engine::AdifReader(input).whole_records();
+    EXPECT_EQ(found.end, c.end);
+    EXPECT_EQ(found.begun, c.begun);
   }
 }
 
@@ -235,6 +265,11 @@ struct Clocked {
   front::FollowClock::time_point now = front::FollowClock::now();
   RecordingProgress display;
   FollowEvent first() { return follower.first(display, now); }
+  // A datagram taken, then every QSO taken written.
+  FollowEvent give(const test_support::Datagram& datagram) {
+    const FollowEvent taken = follower.take_datagram(datagram.bytes.data(), datagram.bytes.size());
+    return taken.kind != Kind::None ? taken : follower.write_waiting(now);
+  }
   FollowEvent after(seconds wait) {
     now += wait;
     return follower.look(now);
@@ -272,18 +307,18 @@ TEST(FollowerTest, ADatagramsQsoGoesInOnce) {
   const std::string before = f.log();
   const std::string adif = "<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n" + record(900, "DL1ABC");
   const test_support::Datagram logged = test_support::Datagram::logged_adif(adif);
-  const FollowEvent added = f.follower.take_datagram(logged.bytes.data(), logged.bytes.size());
+  const FollowEvent added = f.give(logged);
   EXPECT_EQ(added.kind, Kind::Added);
   EXPECT_EQ(added.text, "1 QSO(s) dopisanych do pliku " + added.outcome.output_name + " (od WSJT-X przez UDP)");
   EXPECT_EQ(f.log(), appended(before, adif));
   const std::string after = f.log();
-  EXPECT_EQ(f.follower.take_datagram(logged.bytes.data(), logged.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(logged).kind, Kind::None);
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
   EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);  // held
   EXPECT_EQ(f.log(), after);
   const test_support::Datagram heartbeat = test_support::Datagram::header(0).number(3, 4);
   const unsigned char noise[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  EXPECT_EQ(f.follower.take_datagram(heartbeat.bytes.data(), heartbeat.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(heartbeat).kind, Kind::None);
   EXPECT_EQ(f.follower.take_datagram(noise, sizeof noise).kind, Kind::None);
   EXPECT_EQ(f.follower.ignored(), 1u);
   EXPECT_EQ(front::ignored_text(1), "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.");
@@ -310,19 +345,19 @@ TEST(FollowerTest, AQsoLoggedAndItsLoggedAdifGiveOneLine) {
       .text("")
       .text("")
       .date_time(2461392, (11 * 3600 + 46 * 60) * 1000, 0);  // marked local, read as UTC
-  EXPECT_EQ(f.follower.take_datagram(five.bytes.data(), five.bytes.size()).kind, Kind::Added);
+  EXPECT_EQ(f.give(five).kind, Kind::Added);
   const test_support::Datagram twelve = test_support::Datagram::logged_adif(
       "<EOH>\n<call:9>PJ4/K1ABC <gridsquare:4>FK52 <mode:3>FT8 <qso_date:8>20261217 <time_on:6>114615 "
       "<band:3>20m <freq:9>14.075123 <eor>");
-  EXPECT_EQ(f.follower.take_datagram(twelve.bytes.data(), twelve.bytes.size()).kind, Kind::None);  // held
+  EXPECT_EQ(f.give(twelve).kind, Kind::None);  // held
   const std::string log = f.log();
   EXPECT_EQ(log.size(), 90u);
   EXPECT_EQ(log.substr(0, 35), "17.12.26 1146    14.075 PJ4/K1ABC  ");
   const test_support::Datagram bare = test_support::Datagram::logged_adif(
       "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20261217 <time_on:4>1200 <band:3>20m <eor>");
-  EXPECT_EQ(f.follower.take_datagram(bare.bytes.data(), bare.bytes.size()).kind, Kind::Added);
+  EXPECT_EQ(f.give(bare).kind, Kind::Added);
   const test_support::Datagram none = test_support::Datagram::logged_adif("<adif_ver:5>3.1.0 <EOH>\n");
-  EXPECT_EQ(f.follower.take_datagram(none.bytes.data(), none.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(none).kind, Kind::None);
   EXPECT_EQ(f.follower.ignored(), 1u);
   EXPECT_EQ(f.log().size(), 180u);
 }

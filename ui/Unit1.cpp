@@ -200,18 +200,20 @@ void TForm1::show_states() {
 void TForm1::Button1click() {
   if (following_.following()) {  // Zatrzymaj
     Timer1->stop();
-    following_.stop();
-    return show_states();
+    const std::optional<front::Message> left = following_.stop();
+    show_states();
+    if (left) show_message_box(this, window_text(left->text), window_text(left->caption), left->error);
+    return;
   }
   if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
     const std::optional<front::Message> message =
         following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_,
                          CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
     show_states();
+    if (following_.following()) Timer1->start();  // before the box: following goes on while it is shown
     if (message)
       show_message_box(this, window_text(message->text), window_text(message->caption), message->error,
                        window_text(message->details));
-    if (following_.following()) Timer1->start();  // after the box: no look while it is shown
     return;
   }
   const front::Message message = front::start_message(path_bytes(Edit1->text()), CheckBox1->isChecked(),
@@ -236,15 +238,19 @@ void TForm1::Button2Click() {
   show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), false);
 }
 
-void TForm1::Button3click() {
+void TForm1::stop_following() {
   Timer1->stop();
-  following_.stop();
+  if (const std::optional<front::Message> left = following_.stop())
+    show_message_box(this, window_text(left->text), window_text(left->caption), left->error);
+}
+
+void TForm1::Button3click() {
+  stop_following();
   QApplication::quit();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  Timer1->stop();
-  following_.stop();
+  stop_following();
   QWidget::closeEvent(event);
 }
 

@@ -108,7 +108,7 @@ TForm1::TForm1(const std::wstring& source) {
 }
 
 TForm1::~TForm1() {
-  stop_following();
+  stop_following(false);
   display_.reset();
   if (Form1 != nullptr) {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
@@ -163,9 +163,10 @@ void TForm1::show_states() {
   if (text_of(Label3) != status) ::SetWindowTextW(Label3, status.c_str());
 }
 
-void TForm1::stop_following() {
+void TForm1::stop_following(bool tell) {
   if (Form1 != nullptr) ::KillTimer(Form1, Timer1);
-  following_.stop();
+  const std::optional<front::Message> left = following_.stop();
+  if (left && tell) show_message_box(Form1, left->text, left->caption, left->error);
 }
 
 void TForm1::Timer1Timer() {
@@ -202,11 +203,12 @@ void TForm1::Button1click() {
         following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_,
                          checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
     show_states();
+    // Before the box: its own message loop gives the window its ticks, so
+    // following goes on while it is shown.
+    if (following_.following()) ::SetTimer(Form1, Timer1, front::kWindowLookMilliseconds, nullptr);
     if (message)
       show_message_box(Form1, message->details.empty() ? message->text : message->text + "\n\n" + message->details,
                        message->caption, message->error);
-    // After the box: no look while it is shown.
-    if (following_.following()) ::SetTimer(Form1, Timer1, front::kWindowLookMilliseconds, nullptr);
     return;
   }
   const front::Message message =
@@ -270,16 +272,17 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       if (wparam == Timer1 && !display_->running()) run_handler([this] { Timer1Timer(); });
       return 0;
     case WM_ENDSESSION:  // a logoff: following stops, between two looks
-      if (wparam != 0) stop_following();
+      if (wparam != 0) stop_following(false);
       return 0;
     case WM_DROPFILES:
       FormDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_CLOSE:
       if (display_->running()) return 0;  // the run ends first
+      if (following_.following()) stop_following();  // told while the window still stands
       break;
     case WM_DESTROY:
-      stop_following();
+      stop_following(false);
       Form1 = nullptr;
       ::PostQuitMessage(0);  // the program ends with its main window
       return 0;
