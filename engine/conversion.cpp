@@ -108,6 +108,7 @@ class EarlierLog {
     LogLine line;
     bool layout = false, other = false, dated = false, marks = false;
     while (reader.next(line)) {
+      if (reader.position() > dropped_from_) break;  // the lines dropped
       lines_ = line.number;
       if (line.control) return Outcome::NotALog::ControlBytes;
       if (line.kind == LogLine::Kind::Qso) {
@@ -133,6 +134,16 @@ class EarlierLog {
     held_ = std::move(held);
     lines_ = lines;
   }
+  // Leaves out the `size` bytes of lines at `from` (read() then reads the
+  // lines before them alone): lines that a run wrote for a record that
+  // was not whole yet, which the record as it is now replaces.
+  void drop(std::uint64_t from, std::uint64_t size) {
+    dropped_from_ = from;
+    dropped_size_ = size;
+  }
+  bool dropping() const { return dropped_size_ > 0; }
+  // The size of what copy_rest() copies.
+  std::uint64_t rest_size() const { return input_.size() - rest_from(); }
   HeldQsos& held() { return held_; }
   // Its lines, however they end.
   std::uint64_t lines() const { return lines_; }
@@ -142,20 +153,21 @@ class EarlierLog {
   // Its content as it is, up to a Ctrl-Z; a last line without its end gets
   // CR LF.
   void copy_content(AtomicOutputFile& output) {
-    const std::uint64_t end = input_.end();
+    const std::uint64_t end = std::min(input_.end(), dropped_from_);
     unsigned char last = '\n';
     for (std::uint64_t at = 0; at < end;) {
       const InputFile::Chunk chunk = input_.at(at);
       if (chunk.size == 0) break;
-      output.write(reinterpret_cast<const char*>(chunk.data), chunk.size);
-      last = chunk.data[chunk.size - 1];
-      at += chunk.size;
+      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, end - at));
+      output.write(reinterpret_cast<const char*>(chunk.data), size);
+      last = chunk.data[size - 1];
+      at += size;
     }
     if (last != '\n' && last != '\r') output.write(kLineEnd, 2);
   }
 
   // The Ctrl-Z that ended its content and whatever followed it.
-  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, input_.end(), input_.size(), output); }
+  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, rest_from(), input_.size(), output); }
 
   // What another program added to it after it was read (it has been
   // replaced since: the bytes are those of the file still open here).
@@ -182,10 +194,15 @@ class EarlierLog {
   }
 
  private:
+  std::uint64_t rest_from() const {
+    return dropping() ? std::min(dropped_from_ + dropped_size_, input_.size()) : input_.end();
+  }
+
   InputFile input_;
   LogSeen seen_;
   HeldQsos held_;
   std::uint64_t lines_ = 0;
+  std::uint64_t dropped_from_ = ~std::uint64_t{0}, dropped_size_ = 0;
 };
 
 // A log line built, with what its notes need.
@@ -510,9 +527,15 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
   bool kept_log = false;
   if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
-    if (kept != nullptr && *kept != nullptr && (*kept)->seen == earlier->seen()) {
+    const FollowedLog::State* const left = kept != nullptr && *kept != nullptr && (*kept)->seen == earlier->seen()
+                                               ? kept->get()
+                                               : nullptr;
+    kept_log = left != nullptr;
+    // The lines a run wrote for a record not yet whole give way to what
+    // the source holds now (read whole: the record as it is now).
+    if (left != nullptr && left->cut_size > 0 && texts == nullptr) earlier->drop(left->cut_from, left->cut_size);
+    if (left != nullptr && !earlier->dropping()) {
       earlier->take_over(std::move((*kept)->held), (*kept)->lines);
-      kept_log = true;
     } else if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
       outcome.failure = Outcome::Failure::NotALog;
       outcome.not_a_log = *fault;
@@ -571,6 +594,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     if (!point->taken.add_file(input->handle(), from.read_on ? from.position : 0, point->taken_end, input->path()))
       point.reset();  // shortened while read: read whole next time
   }
+  const bool dropping = earlier != nullptr && earlier->dropping();
   const auto keep = [&](bool log_as_held) {
     if (follow == nullptr) return;
     if (texts == nullptr) follow->spec.point = std::move(point);
@@ -579,11 +603,17 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     auto state = std::make_unique<FollowedLog::State>();
     state->held = std::move(earlier != nullptr ? earlier->held() : own);
     state->lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
-    state->seen = outcome.records == 0 ? earlier->seen() : seen_now(target);
+    state->seen = outcome.records == 0 && !dropping ? earlier->seen() : seen_now(target);
+    // A run that took a record not yet whole: its lines, to give way later.
+    if (follow->spec.take_begun && texts == nullptr && outcome.records > 0) {
+      state->cut_size = outcome.records * (kLineLength + 2);
+      const std::uint64_t rest = earlier != nullptr ? earlier->rest_size() : 0;
+      state->cut_from = state->seen.state.size - rest - state->cut_size;
+    }
     *kept = std::move(state);
   };
   // Nothing new: the log stays exactly as it was.
-  if (outcome.appending && outcome.records == 0 && outcome.held > 0) {
+  if (outcome.appending && outcome.records == 0 && outcome.held > 0 && !dropping) {
     outcome.status = Outcome::Status::AllHeld;
     keep(true);
     return Pass::Done;  // the temporary file goes with `output`
@@ -592,7 +622,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
   // the range) is most likely the wrong file: it must not empty the log it
   // is named for.
   FileIdentity existing;
-  if (outcome.records == 0 && platform::identity_of(target, existing)) {
+  if (outcome.records == 0 && !dropping && platform::identity_of(target, existing)) {
     outcome.status = Outcome::Status::NoQso;
     keep(true);
     return Pass::Done;  // the temporary file goes with `output`

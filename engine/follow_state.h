@@ -28,6 +28,9 @@ struct FollowedLog::State {
   LogSeen seen;
   HeldQsos held;
   std::uint64_t lines = 0;
+  // The lines the last run wrote for a last record not yet whole, which the
+  // next run on the source replaces: their place and size (0: none).
+  std::uint64_t cut_from = 0, cut_size = 0;
 };
 
 struct FollowAccess {

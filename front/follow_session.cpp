@@ -107,12 +107,17 @@ int FollowSession::wait_milliseconds(FollowClock::time_point now) const {
 
 std::vector<FollowEvent> FollowSession::finish() {
   std::vector<FollowEvent> events;
-  if (receiver_ != nullptr) {  // what came and was not taken yet is not written
-    const DatagramReceiver::Taken left = receiver_->take(kMostWaiting);
+  const auto tell = [&](FollowEvent event) {
+    if (event.kind != FollowEvent::Kind::None) events.push_back(std::move(event));
+  };
+  if (receiver_ != nullptr) {  // what came before the end goes in too, in one last run
+    DatagramReceiver::Taken left = receiver_->take(kMostWaiting);
     receiver_.reset();
     follower_.count_ignored(left.malformed);
-    (void)follower_.refuse(left.qsos.size() + left.not_kept);
+    for (engine::WsjtxMessage& message : left.qsos) (void)follower_.take_message(std::move(message));
+    (void)follower_.refuse(left.not_kept);
   }
+  if (follower_.waiting() > 0) tell(follower_.write_waiting(FollowClock::now()));
   const auto note = [&](std::string text, FollowEvent::Kind kind) {
     FollowEvent event;
     event.kind = kind;

@@ -80,7 +80,9 @@ class FollowSession {
   std::vector<FollowEvent> step(FollowClock::time_point now);
   /// How long to wait before the next step: 0 when datagrams wait.
   int wait_milliseconds(FollowClock::time_point now) const;
-  /// Ends it: the last words (the datagrams ignored, the QSOs not written).
+  /// Ends it: the datagrams' QSOs received and not written yet written in
+  /// one last run, and the last words (the datagrams ignored, the QSOs not
+  /// written).
   std::vector<FollowEvent> finish();
   /// The QSOs of datagrams that did not reach the log (at the end: a failure).
   std::uint64_t not_written() const;

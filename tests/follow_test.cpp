@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -277,6 +278,22 @@ struct Clocked {
   std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
 };
 
+// Two logs alike, or where they part and how long each is.
+testing::AssertionResult same_lines(const std::string& got, const std::string& wanted) {
+  if (got == wanted) return testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+  at -= at % 90;
+  return testing::AssertionFailure() << "the log (" << got.size() / 90 << " lines) differs from line " << at / 90 + 1
+                                     << ": " << got.substr(at, 180) << "\nwanted (" << wanted.size() / 90
+                                     << " lines): " << wanted.substr(at, 180);
+}
+
+// Adds `text` to the followed source's end.
+void add_to(Clocked& f, const std::string& text) {
+  test_support::append_file(f.dir.file("wsjtx_log.adi"), text);
+}
+
 // What a follower does and says at each look, on a clock of the test's.
 TEST(FollowerTest, ASourceNotThereYetIsWaitedForAndSaidOnce) {
   Clocked f;
@@ -367,6 +384,7 @@ TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   Clocked f;
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2));
   EXPECT_EQ(f.first().kind, Kind::Outcome);
+  const std::string before = f.log();
   const std::string unended = record(900, "DL1ABC").substr(0, 60);
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + unended);
   EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);
@@ -376,11 +394,94 @@ TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   EXPECT_EQ(taken.kind, Kind::Added);
   EXPECT_EQ(taken.outcome.records, 1u);
   EXPECT_EQ(f.after(seconds(11)).kind, Kind::None);  // taken once
-  // Its end written later: the whole record is held by what was taken.
+  // Its end written later: the record's line takes the place of the line
+  // of what was taken.
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
-  const std::string before = f.log();
   f.after(seconds(1));
   EXPECT_EQ(f.log(), appended(before, kHeader + records(0, 2) + record(900, "DL1ABC")));
+}
+
+// Changes that a run alone reads on from where it stopped, or takes in part:
+// a look or two later (an edit before that place is found by the look after
+// the run; a last record taken unended gives way to the record once whole)
+// the log is what appending the source as it then stands makes of it.
+TEST(FollowerTest, AfterEachChangeAndTheLooksAfterItTheLogIsWhatAppendingMakesOfIt) {
+  const std::string start = kHeader + records(0, 2000);  // more than the 64 KiB before its end
+  const auto in_place = [](const std::string& path, const std::string& from, const std::string& to) {
+    std::fstream file(test_support::native(path), std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes = read_file(path);
+    file.seekp(static_cast<std::streamoff>(bytes.find(from)));
+    file.write(to.data(), static_cast<std::streamsize>(to.size()));
+  };
+  const std::string cut = "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20241201 <time_on:6>150000 <freq:9>14.075123";
+  const struct {
+    const char* name;
+    std::function<void(Clocked&)> change;  // with the looks it takes
+    // The lines in the order appending makes: false where the look after a
+    // run that read on found the edit, and the QSO edited came after those
+    // that run took (then every QSO is there once all the same).
+    bool in_order = true;
+  } cases[] = {
+      {"a far edit in place, then a record appended",
+       [&](Clocked& f) {
+         in_place(f.dir.file("wsjtx_log.adi"), "SP10AB", "SP10XY");
+         add_to(f, record(9000, "OK1ABC"));
+         f.after(seconds(1));
+         f.after(seconds(2));
+       },
+       false},
+      {"a far edit saved by an editor (the file written anew)",
+       [&](Clocked& f) {
+         std::string text = read_file(f.dir.file("wsjtx_log.adi"));
+         text.replace(text.find("SP10AB"), 6, "SP10XY");
+         write_file(f.dir.file("wsjtx_log.adi"), text);
+         f.after(seconds(1));
+         f.after(seconds(2));
+       }},
+      {"<eor> inside a value, written in two pieces",
+       [&](Clocked& f) {
+         add_to(f, "<call:5>K400X <comment:12>see <eor>");
+         EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);
+         add_to(f, " ok <gridsquare:4>FN42 <mode:3>FT8 <qso_date:8>20241201 <time_on:4>1300 <band:3>20m <eor>\r\n");
+         f.after(seconds(3));
+       }},
+      {"a record cut before its band taken after ten seconds, then its end",
+       [&](Clocked& f) {
+         add_to(f, cut);
+         f.after(seconds(1));
+         EXPECT_EQ(f.after(seconds(11)).kind, Kind::Added);
+         add_to(f, " <band:3>20m <eor>\r\n" + record(9100, "OK2ABC"));
+         f.after(seconds(1));
+       }},
+      {"a QSO taken out of the log, a datagram, then a change",
+       [&](Clocked& f) {
+         std::string log = f.log();
+         log.erase(0, 90);
+         write_file(f.dir.file("wsjtx_log.lxt"), log);
+         EXPECT_EQ(f.give(test_support::Datagram::logged_adif("<EOH>\n" + record(9200, "DL2ABC"))).kind, Kind::Added);
+         add_to(f, record(9300, "OK3ABC"));
+         f.after(seconds(1));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clocked f;
+    write_file(f.dir.file("wsjtx_log.adi"), start);
+    ASSERT_EQ(f.first().kind, Kind::Outcome);
+    std::string before = f.log();
+    c.change(f);
+    if (std::string(c.name).find("datagram") != std::string::npos) {  // the log before the change: with the datagram's
+      before.erase(0, 90);
+      before = appended(before, "<EOH>\n" + record(9200, "DL2ABC"));
+    }
+    const std::string source = read_file(f.dir.file("wsjtx_log.adi"));
+    if (c.in_order) {
+      EXPECT_TRUE(same_lines(f.log(), appended(before, source)));
+    } else {
+      EXPECT_TRUE(same_lines(appended(f.log(), source), f.log()));  // nothing of the source lacking
+      EXPECT_EQ(f.log().size(), appended(before, source).size());  // nothing twice
+    }
+  }
 }
 
 // A failure is told once, tried again every ten seconds, and once the log
