@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/conversion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/atomic_output.h"
+#include "engine/encoding.h"
 #include "engine/file_hash.h"
 #include "engine/file_paths.h"
 #include "engine/follow_state.h"
@@ -388,31 +390,84 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
 
 // ADIF texts given beside a followed source (datagrams' records) into the
 // log's lines, each read as a file holding it alone would be; the report
-// names no line of theirs.
+// names no line of theirs. The texts that read alike (UTF-8, or ASCII) are
+// read as one, each ended by an <EOR> of its own (a last record without its
+// end ends there, as at a file's end; a text that ends one already gives
+// none more); one that is not UTF-8 is read alone, so that no text decides
+// another's encoding, and so is one whose data may reach its end. `empty_texts`: those that held no record.
+// Whether every field's data of `text`, taken by its length, ends before
+// the text does (so that what follows it cannot be read into it).
+bool fields_end_inside(std::string_view text) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+    std::size_t i = at + 1;
+    while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
+    if (i >= text.size()) return false;  // a tag cut by the end
+    if (text[i] != ':') {
+      at = i;
+      continue;
+    }
+    std::uint64_t length = 0;
+    bool digits = false;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      digits = true;
+      length = std::min<std::uint64_t>(length * 10 + static_cast<unsigned>(text[i] - '0'), text.size() + 1);
+    }
+    while (i < text.size() && text[i] != '>' && text[i] != '<') ++i;
+    if (i >= text.size()) return false;
+    if (text[i] == '<' || !digits) {
+      at = i;
+      continue;
+    }
+    if (length >= text.size() - i) return false;  // the data reaches the end
+    at = i + 1 + static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 void convert_texts_to_lxt(const std::vector<std::string>& texts, AtomicOutputFile& output, Outcome& outcome,
                           const Options& options, EarlierLog* earlier, HeldQsos& own, int current_year,
                           const std::string& source_path, std::uint64_t& empty_texts) {
-  empty_texts = 0;
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : &own;
   LxtPass pass(output, outcome, options, earlier, held, current_year);
   std::vector<BuiltLine> lines;
-  for (const std::string& text : texts) {
+  std::vector<std::uint64_t> records;  // of each text read
+  const auto read = [&](const std::string& bytes, const std::vector<std::uint64_t>& starts) {
     platform::OpenedSource opened;
-    if (const platform::ErrorCode error = platform::open_bytes(text, opened); error != 0)
+    if (const platform::ErrorCode error = platform::open_bytes(bytes, opened); error != 0)
       throw_io_error(FileStep::Open, source_path, error);
     InputFile input(source_path, opened);
     AdifReader reader(input);
     lines.clear();
+    records.assign(starts.size(), 0);
     reader.read_all(
         [&](const Record& record) {
           BuiltLine& line = lines.emplace_back();
           line.notes = build_line(record, RoomyBytes::of(line.bytes));
           line.start = 0;
+          const auto text = std::upper_bound(starts.begin(), starts.end(), record.start) - starts.begin() - 1;
+          ++records[static_cast<std::size_t>(std::max<std::ptrdiff_t>(text, 0))];
         },
-        [&] { lines.clear(); });  // read again in another encoding
-    if (lines.empty()) ++empty_texts;
+        [&] {  // read again in another encoding
+          lines.clear();
+          records.assign(starts.size(), 0);
+        });
     for (const BuiltLine& line : lines) pass.take(line);
+    for (const std::uint64_t n : records) empty_texts += n == 0 ? 1 : 0;
+  };
+  empty_texts = 0;
+  std::string alike;
+  std::vector<std::uint64_t> starts;
+  for (const std::string& text : texts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (!check_utf8(bytes, text.size(), false).valid || !fields_end_inside(text)) {
+      read(text, {0});
+      continue;
+    }
+    starts.push_back(alike.size());
+    alike += text;
+    alike += "\n<EOR>\n";
   }
+  if (!starts.empty()) read(alike, starts);
   pass.finish();
 }
 

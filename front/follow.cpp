@@ -168,8 +168,8 @@ FollowEvent Follower::refuse(std::uint64_t count) {
   if (told || count == 0) return {};
   FollowEvent event;
   event.kind = FollowEvent::Kind::Note;
-  event.text = "W pamięci czeka już " + std::to_string(waiting_.size()) +
-               " QSO z UDP, których nie można zapisać do logu; następnych nie zachowuję.";
+  event.text = "W pamięci czeka już " + std::to_string(kMostWaiting) +
+               " QSO z UDP, których nie można jeszcze zapisać do logu; następnych nie zachowuję.";
   return event;
 }
 
