@@ -102,6 +102,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
   bool quiet = false, following = false;
+  std::string follow_option;  // the first option given that follows, by its long name
   Udp udp;
   engine::Options run_options;
   // In the arguments' order: the first usage error ends the call, as --help
@@ -128,9 +129,13 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         break;
       }
       case front::kAppend: run_options.append = true; break;
-      case front::kFollow: following = true; break;
+      case front::kFollow:
+        following = true;
+        if (follow_option.empty()) follow_option = "--follow";
+        break;
       case front::kUdp:
         udp.on = following = true;
+        if (follow_option.empty()) follow_option = "--udp";
         if (argument.given.find('=') != std::string::npos) {
           udp.listening.given = argument.value;
           if (!front::read_udp_address(udp.listening.given, udp.listening.address, udp.listening.port)) {
@@ -139,7 +144,10 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
           }
         }
         break;
-      case front::kUdpLan: udp.listening.lan = udp.on = following = true; break;
+      case front::kUdpLan:
+        udp.listening.lan = udp.on = following = true;
+        if (follow_option.empty()) follow_option = "--udp-lan";
+        break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
       case front::kVersion: out << front::kVersionText << '\n'; return kConverted;
@@ -155,9 +163,17 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   }
   if (following) {
     if (files.size() > 1) {
-      report_error(err, front::kFollowOneFileText + hint);
+      std::uint32_t address = 0;
+      std::uint16_t port = 0;
+      // "--udp 127.0.0.1:2237 w.adi": the address read as a file.
+      const bool address_as_file = udp.on && front::read_udp_address(files.front(), address, port);
+      report_error(err, (address_as_file ? front::udp_address_after_equals_text(files.front())
+                                         : front::follow_one_file_text(follow_option)) +
+                            hint);
       return kUsage;
     }
+    if (udp.listening.lan && !front::is_multicast(udp.listening.address))
+      err << front::kNotePrefix << front::udp_lan_unicast_text(udp.listening.given) << '\n' << std::flush;
     return follow(files.front(), run_options, quiet, udp, console, out, err);
   }
   int status = kConverted;

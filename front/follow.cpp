@@ -40,6 +40,7 @@ Follower::Follower(std::string source, engine::Options options) : source_(std::m
 }
 
 bool Follower::ends_following(const engine::Outcome& outcome) {
+  if (outcome.status == engine::Outcome::Status::NotFound) return true;  // no file to follow at the path
   return outcome.status == engine::Outcome::Status::Failed &&
          (outcome.failure == engine::Outcome::Failure::NotALog ||
           (outcome.failure == engine::Outcome::Failure::File &&
@@ -49,6 +50,17 @@ bool Follower::ends_following(const engine::Outcome& outcome) {
 }
 
 FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+  // A folder, a FIFO, a device: no file to follow, told as a plain run tells it.
+  engine::platform::PathKind kind = engine::platform::PathKind::Missing;
+  if (engine::platform::path_kind(source_, kind) == 0 &&
+      (kind == engine::platform::PathKind::Directory || kind == engine::platform::PathKind::Other)) {
+    FollowEvent event;
+    event.kind = FollowEvent::Kind::Failed;
+    event.outcome.source_path = source_;
+    event.outcome.status = engine::Outcome::Status::NotFound;
+    event.text = outcome_message(event.outcome).text;
+    return event;
+  }
   (void)engine::platform::state_of(source_, seen_);
   changed_at_ = now;
   FollowEvent event = run(display, now, false);

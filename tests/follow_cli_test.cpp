@@ -331,6 +331,21 @@ TEST(FollowCliTest, TwoListenersOfOneGroupBothGetTheQso) {
 }
 #endif
 
+#ifndef _WIN32
+// A path that is no file to follow (a folder, a device) ends it at the start
+// as a plain run tells it.
+TEST(FollowCliTest, APathThatIsNoFileEndsItAtTheStart) {
+  TempDir dir;
+  test_support::make_directory(dir.file("folder.adi"));
+  for (const std::string& path : {dir.file("folder.adi"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    const auto result = run_adif2lxt({"-f", path}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Błąd: Plik \"" + path + "\" nie został znaleziony!"), std::string::npos) << result.err;
+  }
+}
+#endif
+
 // What ends following at the start: a usage error, an earlier log refused.
 TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
   TempDir dir;
