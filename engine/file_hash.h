@@ -29,7 +29,7 @@ class WideHash {
   bool add_file(platform::FileHandle file, std::uint64_t from, std::uint64_t to, const std::string& path);
   std::uint64_t value() const;
   std::uint64_t size() const { return size_; }
-  bool operator==(const WideHash&) const = default;
+  bool operator==(const WideHash& other) const { return size_ == other.size_ && value() == other.value(); }
 
  private:
   std::uint64_t lanes_[4] = {0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL,
