@@ -34,8 +34,9 @@ void report_notes(const engine::Outcome& outcome, const std::string& named, std:
 
 // Where --udp listens: the text given, and the address it reads as.
 struct Udp {
+  Udp() { (void)front::read_udp_address(listening.given, listening.address, listening.port); }
   bool on = false;
-  front::UdpListening listening{front::kUdpDefault, 0x7f000001, 2237, false};
+  front::UdpListening listening{front::kUdpDefault, 0, 0, false};  // WSJT-X's default, read as any given
 };
 
 // Follows `file` until a stop is asked for: every line it prints led by the
