@@ -13,6 +13,7 @@
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/atomic_output.h"
+#include "engine/earlier_log.h"
 #include "engine/encoding.h"
 #include "engine/file_hash.h"
 #include "engine/file_paths.h"
@@ -87,125 +88,6 @@ bool outside(const Options& options, std::string_view line, int current_year) {
   const std::uint32_t date = log_date(line, current_year);
   return date == 0 || date < options.since || (options.until != 0 && date > options.until);
 }
-
-// The log that a run appends to: the QSOs it holds, and its bytes, copied
-// into the new log before what is added and after it.
-class EarlierLog {
- public:
-  explicit EarlierLog(const std::string& path) : input_(path) {
-    // What is read is what the file held when it was opened: a line added
-    // since is not, and the size seen says so.
-    seen_.state = input_.state();
-    seen_.state.size = input_.size();
-    seen_.tail = tail_hash(input_.handle(), seen_.state.size, path);
-  }
-
-  // Reads every line: each QSO line is held. A file that is no log (an
-  // ADIF named .lxt, a picture, a note) is refused: what makes it none is
-  // returned, before anything is written.
-  std::optional<Outcome::NotALog> read() {
-    held_.clear();
-    lines_ = 0;
-    LxtReader reader(input_, /*looks_at_content=*/true);
-    LogLine line;
-    bool layout = false, other = false, dated = false, marks = false;
-    while (reader.next(line)) {
-      if (reader.position() > dropped_from_) break;  // the lines dropped
-      lines_ = line.number;
-      if (line.control) return Outcome::NotALog::ControlBytes;
-      if (line.kind == LogLine::Kind::Qso) {
-        held_.add(line.view());
-        layout = true;
-        marks = marks || line.adif_mark;
-        if (!dated) dated = dated_qso_line(line.view());
-      } else if (line.kind == LogLine::Kind::NoLayout) {
-        if (line.adif_mark) return Outcome::NotALog::AdifMarks;
-        other = true;
-      }
-    }
-    HeldQsos::Answer none;
-    (void)held_.settle(none);  // adds only: nothing is answered
-    if (!layout && other) return Outcome::NotALog::NoLayout;
-    // Short lines of an ADIF file ("<EOR>") have the layout, but no date.
-    if (layout && !dated) return marks ? Outcome::NotALog::AdifMarks : Outcome::NotALog::NoDatedQso;
-    return std::nullopt;
-  }
-  // The QSOs and the number of lines of this log as an earlier run read
-  // and wrote it, in place of reading it.
-  void take_over(HeldQsos&& held, std::uint64_t lines) {
-    held_ = std::move(held);
-    lines_ = lines;
-  }
-  // Leaves out the `size` bytes of lines at `from` (read() then reads the
-  // lines before them alone): lines that a run wrote for a record that
-  // was not whole yet, which the record as it is now replaces.
-  void drop(std::uint64_t from, std::uint64_t size) {
-    dropped_from_ = from;
-    dropped_size_ = size;
-  }
-  bool dropping() const { return dropped_size_ > 0; }
-  // The size of what copy_rest() copies.
-  std::uint64_t rest_size() const { return input_.size() - rest_from(); }
-  HeldQsos& held() { return held_; }
-  // Its lines, however they end.
-  std::uint64_t lines() const { return lines_; }
-  const LogSeen& seen() const { return seen_; }
-  platform::FileHandle handle() const { return input_.handle(); }
-
-  // Its content as it is, up to a Ctrl-Z; a last line without its end gets
-  // CR LF.
-  void copy_content(AtomicOutputFile& output) {
-    const std::uint64_t end = std::min(input_.end(), dropped_from_);
-    unsigned char last = '\n';
-    for (std::uint64_t at = 0; at < end;) {
-      const InputFile::Chunk chunk = input_.at(at);
-      if (chunk.size == 0) break;
-      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size, end - at));
-      output.write(reinterpret_cast<const char*>(chunk.data), size);
-      last = chunk.data[size - 1];
-      at += size;
-    }
-    if (last != '\n' && last != '\r') output.write(kLineEnd, 2);
-  }
-
-  // The Ctrl-Z that ended its content and whatever followed it.
-  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, rest_from(), input_.size(), output); }
-
-  // What another program added to it after it was read (it has been
-  // replaced since: the bytes are those of the file still open here).
-  std::uint64_t added_since() const {
-    const platform::FileState now = input_.state();
-    return now.size > seen_.state.size ? now.size - seen_.state.size : 0;
-  }
-  void copy_added(AtomicOutputFile& output) {
-    copy_raw(input_, seen_.state.size, seen_.state.size + added_since(), output);
-  }
-
-  void close() { input_.close(); }
-
-  // The bytes of `input` from `from` to `to`, as they are.
-  static void copy_raw(InputFile& input, std::uint64_t from, std::uint64_t to, AtomicOutputFile& output) {
-    unsigned char bytes[64 * 1024];
-    for (std::uint64_t at = from; at < to;) {
-      const std::size_t n =
-          input.read_raw_bytes(at, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, to - at)));
-      if (n == 0) break;
-      output.write(reinterpret_cast<const char*>(bytes), n);
-      at += n;
-    }
-  }
-
- private:
-  std::uint64_t rest_from() const {
-    return dropping() ? std::min(dropped_from_ + dropped_size_, input_.size()) : input_.end();
-  }
-
-  InputFile input_;
-  LogSeen seen_;
-  HeldQsos held_;
-  std::uint64_t lines_ = 0;
-  std::uint64_t dropped_from_ = ~std::uint64_t{0}, dropped_size_ = 0;
-};
 
 // A log line built, with what its notes need.
 struct BuiltLine {
@@ -538,21 +420,6 @@ namespace {
 // How many times appending reads the log again when another program
 // changed it while the run read it, before it gives up.
 constexpr int kAttempts = 5;
-
-// Lines that another program added to the earlier log between the last look
-// and the rename went to the file that was replaced: they are added to the
-// new log by a second pass (POSIX, where the earlier file is still open).
-bool catch_up(EarlierLog& earlier, const std::string& target) {
-  if (earlier.added_since() == 0) return false;
-  InputFile written(target);
-  AtomicOutputFile output(target);
-  output.copy_permissions_from(earlier.handle());
-  EarlierLog::copy_raw(written, 0, written.size(), output);
-  earlier.copy_added(output);
-  written.close();
-  output.commit();
-  return true;
-}
 
 // What one pass of a run came to.
 enum class Pass {
