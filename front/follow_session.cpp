@@ -16,27 +16,32 @@ DatagramReceiver::~DatagramReceiver() {
 
 void DatagramReceiver::receive() {
   std::vector<unsigned char> datagram(65536);
+  std::vector<engine::WsjtxMessage> got;
   while (!stop_) {
     if (!socket_.wait_for_datagram(100)) continue;  // the stop looked at ten times a second
-    bool any = false;
-    for (int n = 0; n < 256; ++n) {
+    // As many as wait, read before the queue is locked once for them all.
+    got.clear();
+    std::uint64_t malformed = 0;
+    for (int n = 0; n < 1024; ++n) {
       const std::int64_t size = socket_.receive(datagram.data(), datagram.size());
       if (size < 0) break;
       engine::WsjtxMessage message = engine::read_wsjtx_message(datagram.data(), static_cast<std::size_t>(size));
+      if (message.kind == engine::WsjtxMessage::Kind::Malformed) ++malformed;
+      if (message.kind == engine::WsjtxMessage::Kind::Qso) got.push_back(std::move(message));
+    }
+    {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (message.kind == engine::WsjtxMessage::Kind::Malformed) {
-        ++malformed_;
-      } else if (message.kind == engine::WsjtxMessage::Kind::Qso) {
+      malformed_ += malformed;
+      for (engine::WsjtxMessage& message : got) {
         if (qsos_.size() >= kMostWaiting || bytes_ + message.adif.size() > kMostWaitingBytes) {
           ++not_kept_;
-        } else {
-          bytes_ += message.adif.size();
-          qsos_.push_back(std::move(message));
-          any = true;
+          continue;
         }
+        bytes_ += message.adif.size();
+        qsos_.push_back(std::move(message));
       }
     }
-    if (any && wakeup_ != nullptr) wakeup_->notify();
+    if (!got.empty() && wakeup_ != nullptr) wakeup_->notify();
   }
 }
 
