@@ -188,6 +188,12 @@ TEST(FollowCliTest, ADatagramReachesTheLogAndAHeldPortIsTold) {
   follower.kill();
   follower.wait();
   EXPECT_EQ(run_adif2lxt({"--udp=1.2.3:2237", "x.adi"}, dir.path()).status, 2);
+  // --udp-lan with an address that is no group's changes nothing, and says so.
+  Started lan({"-q", address, "--udp-lan", "wsjtx_log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return lan.out().find("QSO") != std::string::npos; })) << lan.out();
+  lan.kill();
+  const test_support::CommandResult told = lan.wait();
+  EXPECT_NE(told.err.find("Uwaga: --udp-lan dotyczy grupy multicast"), std::string::npos) << told.err;
 }
 
 // The QSO of a Logged ADIF, its call SP<number>UDP.
