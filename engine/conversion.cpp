@@ -430,7 +430,7 @@ enum class Pass {
 
 // A run that follows a source: what it reads and keeps, and what it did.
 struct Followed {
-  FollowedRun& spec;
+  FollowedRun& asked;
   FollowRun& run;
 };
 
@@ -440,8 +440,8 @@ struct Followed {
 // `input` is null for a run on texts.
 Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, const Options& options,
                 const Now& made, const std::string& target, const SourceStart& from, Followed* follow) {
-  std::unique_ptr<FollowedLog::State>* const kept = follow != nullptr ? &follow->spec.log : nullptr;
-  const std::vector<std::string>* const texts = follow != nullptr ? follow->spec.texts : nullptr;
+  std::unique_ptr<FollowedLog::State>* const kept = follow != nullptr ? &follow->asked.log : nullptr;
+  const std::vector<std::string>* const texts = follow != nullptr ? follow->asked.texts : nullptr;
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
@@ -475,7 +475,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     // A log that another program changed is appended to as appending the
     // whole source would: it may lack what was taken from the source before.
     if (!kept_log && from.read_on) return Pass::ReadWhole;
-    if (!kept_log && texts != nullptr) follow->spec.point.reset();
+    if (!kept_log && texts != nullptr) follow->asked.point.reset();
   }
 
   AtomicOutputFile output(target);
@@ -504,7 +504,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
   std::unique_ptr<SourcePoint::State> point;
   if (follow != nullptr && texts == nullptr) {
     point = std::make_unique<SourcePoint::State>();
-    const std::unique_ptr<SourcePoint::State>& before = follow->spec.point;
+    const std::unique_ptr<SourcePoint::State>& before = follow->asked.point;
     if (from.read_on && before != nullptr) point->taken = before->taken;  // of the bytes before `from`
     point->identity = input->identity();
     point->taken_end = input->size();
@@ -519,7 +519,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
   const bool dropping = earlier != nullptr && earlier->dropping();
   const auto keep = [&](bool log_as_held) {
     if (follow == nullptr) return;
-    if (texts == nullptr) follow->spec.point = std::move(point);
+    if (texts == nullptr) follow->asked.point = std::move(point);
     // A log this pass made holds the QSOs of this pass alone.
     if (!log_as_held || (earlier == nullptr && outcome.records == 0)) return;
     auto state = std::make_unique<FollowedLog::State>();
@@ -527,7 +527,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     state->lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
     state->seen = outcome.records == 0 && !dropping ? earlier->seen() : seen_now(target);
     // A run that took a record not yet whole: its lines, to give way later.
-    if (follow->spec.take_begun && texts == nullptr && outcome.records > 0) {
+    if (follow->asked.take_begun && texts == nullptr && outcome.records > 0) {
       state->cut_size = outcome.records * (kLineLength + 2);
       const std::uint64_t rest = earlier != nullptr ? earlier->rest_size() : 0;
       state->cut_from = state->seen.state.size - rest - state->cut_size;
@@ -635,9 +635,9 @@ std::unique_ptr<InputFile> open_followed(const std::string& source_path, InputFi
   part.sharing = platform::Sharing::Everyone;
   auto input = std::make_unique<InputFile>(source_path, part);
   const FileIdentity identity = input->identity();
-  from = start_of(*input, follow.spec.point.get());
+  from = start_of(*input, follow.asked.point.get());
   if (from.read_on) {
-    const SourcePoint::State& point = *follow.spec.point;
+    const SourcePoint::State& point = *follow.asked.point;
     part.from = point.taken_end;
     part.line_ends = point.line_ends;
     part.utf8 = point.utf8;
@@ -655,7 +655,7 @@ std::unique_ptr<InputFile> open_followed(const std::string& source_path, InputFi
   follow.run.whole_end = whole.end;
   follow.run.begun = whole.begun;
   follow.run.read_on = from.read_on;
-  if (follow.spec.take_begun) return input;
+  if (follow.asked.take_begun) return input;
   part.to = whole.end;
   return std::make_unique<InputFile>(source_path, part);
 }
@@ -669,7 +669,7 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
   ProgressGuard shown(display);
   InputFile::Part part;
   std::unique_ptr<InputFile> input;
-  if (follow != nullptr && follow->spec.texts != nullptr)  // texts given beside a followed source
+  if (follow != nullptr && follow->asked.texts != nullptr)  // texts given beside a followed source
     return write_log(outcome, set_up, display, options, input, part, {}, follow);
   // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
   // file would be one too: no such name is a log's or its source's.
@@ -711,8 +711,8 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
   }
   // After a failure (or a source that is gone) the next run reads all again.
   if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound)) {
-    follow->spec.point.reset();
-    follow->spec.log.reset();
+    follow->asked.point.reset();
+    follow->asked.log.reset();
   }
   return outcome;
 }
@@ -725,13 +725,13 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
 }
 
 void convert_followed(const std::string& source, ProgressDisplay& display, const Options& options,
-                      FollowedRun& spec, FollowRun& run) {
+                      FollowedRun& asked, FollowRun& run) {
   Options appending = options;
   appending.append = true;
-  Followed follow{spec, run};
+  Followed follow{asked, run};
   run.outcome = convert_with(source, display, Direction::ToLxt, appending, &follow);
   // What it took ends in no <EOR>: the next change reads whole.
-  if (spec.take_begun) spec.point.reset();
+  if (asked.take_begun) asked.point.reset();
 }
 
 }  // namespace engine

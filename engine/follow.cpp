@@ -39,17 +39,17 @@ void FollowedLog::forget() { state_.reset(); }
 
 FollowRun follow_source(const std::string& source, SourcePoint& point, FollowedLog& log, ProgressDisplay& display,
                         const Options& options, bool take_begun) {
-  FollowedRun spec{FollowAccess::of(point), FollowAccess::of(log), nullptr, take_begun};
+  FollowedRun asked{FollowAccess::of(point), FollowAccess::of(log), nullptr, take_begun};
   FollowRun run;
-  convert_followed(source, display, options, spec, run);
+  convert_followed(source, display, options, asked, run);
   return run;
 }
 
 FollowRun follow_texts(const std::vector<std::string>& texts, const std::string& source, SourcePoint& point,
                        FollowedLog& log, ProgressDisplay& display, const Options& options) {
-  FollowedRun spec{FollowAccess::of(point), FollowAccess::of(log), &texts, false};
+  FollowedRun asked{FollowAccess::of(point), FollowAccess::of(log), &texts, false};
   FollowRun run;
-  convert_followed(source, display, options, spec, run);
+  convert_followed(source, display, options, asked, run);
   return run;
 }
 

@@ -47,7 +47,7 @@ struct FollowedRun {
   bool take_begun = false;
 };
 void convert_followed(const std::string& source, ProgressDisplay& display, const Options& options,
-                      FollowedRun& spec, FollowRun& run);
+                      FollowedRun& asked, FollowRun& run);
 
 }  // namespace engine
 
