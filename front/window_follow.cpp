@@ -2,6 +2,8 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/window_follow.h"
 
+#include <utility>
+
 #include "front/converter_texts.h"
 #include "front/failure.h"
 #include "front/texts.h"
@@ -111,7 +113,9 @@ std::optional<Message> WindowFollowing::end() {
   std::optional<Message> box;
   if (session_ != nullptr) {
     stop_asked_ = true;  // the last run gives up a wait for another writer's lock
+    const bool ticking = std::exchange(ticking_, true);  // a tick from the events meanwhile does nothing
     (void)session_->finish();
+    ticking_ = ticking;
     if (const std::uint64_t left = session_->not_written(); left > 0)
       box = Message{not_written_text(left), kErrorCaption, true, {}};
   }

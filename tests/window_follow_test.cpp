@@ -69,7 +69,10 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
   const struct {
     const char* name;
     bool stop;  // Zatrzymaj while it waits; else the other writer lets go
-  } cases[] = {{"Zatrzymaj", true}, {"the other writer done", false}};
+    bool datagram;  // a datagram's QSO comes while the lock is held
+  } cases[] = {{"Zatrzymaj", true, false},
+               {"the other writer done", false, false},
+               {"Zatrzymaj with a datagram's QSO not written", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -77,7 +80,8 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     write_file(source, record("SP1AB"));
     front::WindowFollowing following;
     RecordingProgress display;
-    ASSERT_TRUE(following.start(source, "", display).has_value());
+    const std::uint16_t port = test_support::free_udp_port();
+    ASSERT_TRUE(following.start(source, "", display, c.datagram, "127.0.0.1:" + std::to_string(port)).has_value());
     ASSERT_TRUE(following.following());
     const std::string status = following.status();
     const std::string before = read_file(log);
@@ -85,6 +89,7 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     held.emplace(engine::platform::resolved_path(log), log, display);
     ASSERT_TRUE(held->held());
     test_support::append_file(source, record("SP2AB"));
+    if (c.datagram) test_support::send_datagram(port, test_support::Datagram::logged_adif("<EOH>\n" + record("SP3AB")));
     int calls = 0;
     bool told = false, again = true;
     following.while_waiting = [&] {
@@ -107,6 +112,12 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
       EXPECT_FALSE(following.following());
       EXPECT_EQ(following.status(), "");
       EXPECT_EQ(read_file(log), before);
+      // The QSO that could not be written is told as the tick ends.
+      const std::optional<front::Message> left = following.left_box();
+      EXPECT_EQ(left.has_value(), c.datagram);
+      if (left) {
+        EXPECT_EQ(left->text, front::not_written_text(1));
+      }
     } else {
       EXPECT_TRUE(following.following());
       EXPECT_NE(following.status().find("Dopisane QSO: 2,"), std::string::npos) << following.status();
