@@ -15,6 +15,7 @@
 #include "engine/platform.h"
 #include "front/failure.h"
 #include "front/follow.h"
+#include "front/follow_session.h"
 #include "front/outcome.h"
 #include "front/texts.h"
 
@@ -25,16 +26,17 @@ void report_error(std::ostream& err, const std::string& text) {
   err << front::kErrorPrefix << text << '\n' << std::flush;
 }
 
-// The report's "Uwaga:" lines of a run on `file`.
-void report_notes(const engine::Outcome& outcome, const std::string& file, std::ostream& err) {
+// The report's "Uwaga:" lines of a run on what `named` names.
+void report_notes(const engine::Outcome& outcome, const std::string& named, std::ostream& err) {
   for (const std::string& line : front::report_lines(outcome))
-    err << front::kNotePrefix << front::quoted(file) << ": " << line << '\n' << std::flush;
+    err << front::kNotePrefix << named << ": " << line << '\n' << std::flush;
 }
 
 // Where --udp listens: the text given, and the address it reads as.
 struct Udp {
+  Udp() { (void)front::read_udp_address(listening.given, listening.address, listening.port); }
   bool on = false;
-  front::UdpListening listening{front::kUdpDefault, 0x7f000001, 2237, false};
+  front::UdpListening listening{front::kUdpDefault, 0, 0, false};  // WSJT-X's default, read as any given
 };
 
 // Follows `file` until a stop is asked for: every line it prints led by the
@@ -43,70 +45,55 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
            ConsoleProgressDisplay& console, std::ostream& out, std::ostream& err) {
   engine::platform::ChangeWaiter waiter;  // before any thread: a stop waits for the next wait
   waiter.watch(file.substr(0, engine::file_name_start(file)));
-  engine::platform::DatagramSocket socket;
+  engine::Options stoppable = options;
+  stoppable.stop = [&waiter] { return waiter.stop_asked(); };  // a wait for another writer's lock
+  front::FollowSession session(file, stoppable);
+  engine::platform::Wakeup datagrams;
   if (udp.on) {
     std::string note;
-    if (const std::string failure = front::listen_for_datagrams(socket, udp.listening, note); !failure.empty()) {
+    if (const std::string failure = session.listen(udp.listening, &datagrams, note); !failure.empty()) {
       report_error(err, failure);
       return kFailed;
     }
     if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
-    if (socket.open()) waiter.watch(socket);
+    waiter.watch(datagrams);
   }
   out << front::following_text(file, options.log) << '\n' << std::flush;
-  engine::Options stoppable = options;
-  stoppable.stop = [&waiter] { return waiter.stop_asked(); };  // a wait for another writer's lock
-  front::Follower follower(file, stoppable);
-  follower.quiet().waiting = [&err](const std::string& path) {
+  session.quiet().waiting = [&err](const std::string& path) {
     err << front::local_time_text() << " " << front::waiting_text(path) << '\n' << std::flush;
   };
-  const auto tell = [&](const front::FollowEvent& event) {
+  const auto tell = [&](const front::FollowEvent& event, bool timed) {
     using Kind = front::FollowEvent::Kind;
-    const std::string time = front::local_time_text() + " ";
+    const std::string time = timed ? front::local_time_text() + " " : "";
     switch (event.kind) {
       case Kind::None: return;
       case Kind::Waiting: out << time << event.text << '\n' << std::flush; return;
       case Kind::Failed: err << time << front::kErrorPrefix << event.text << '\n' << std::flush; return;
+      case Kind::Note: err << time << front::kNotePrefix << event.text << '\n' << std::flush; return;
       case Kind::Added:
-        if (!event.text.empty()) {  // a datagram's: the summary names its sender
-          out << time << event.text << '\n' << std::flush;
-          if (!quiet) report_notes(event.outcome, file, err);
-          return;
-        }
-        [[fallthrough]];
+        out << time << event.text << '\n' << std::flush;
+        if (!quiet) report_notes(event.outcome, event.datagrams ? front::datagram_name(event.sender) : front::quoted(file), err);
+        return;
       case Kind::Outcome: {
         const front::Message message = front::outcome_message(event.outcome);
         (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "") << message.text << '\n'
                                     << std::flush;
-        if (!quiet) report_notes(event.outcome, file, err);
+        if (!quiet) report_notes(event.outcome, front::quoted(file), err);
         return;
       }
     }
   };
-  const front::FollowEvent first = follower.first(console, front::FollowClock::now());
-  tell(first);
+  const front::FollowEvent first = session.first(console, front::FollowClock::now());
+  tell(first, true);
   if (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome))
     return kFailed;
   using Wake = engine::platform::ChangeWaiter::Wake;
-  std::vector<unsigned char> datagram(65536);
-  std::uint64_t ignored_told = 0;
-  auto ignored_at = front::FollowClock::now();
-  for (Wake wake; (wake = waiter.wait(follower.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
-    if (wake == Wake::Datagram)
-      for (std::int64_t size; (size = socket.receive(datagram.data(), datagram.size())) >= 0;)
-        tell(follower.take_datagram(datagram.data(), static_cast<std::size_t>(size)));
-    const auto now = front::FollowClock::now();
-    tell(follower.look(now));
-    if (follower.ignored() > ignored_told && now - ignored_at >= std::chrono::minutes(1)) {  // once a minute at most
-      err << front::local_time_text() << " " << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n'
-          << std::flush;
-      ignored_told = follower.ignored();
-      ignored_at = now;
-    }
+  for (Wake wake; (wake = waiter.wait(session.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
+    if (wake == Wake::Datagram) datagrams.clear();  // before they are taken: those that come after wake it again
+    for (const front::FollowEvent& event : session.step(front::FollowClock::now())) tell(event, true);
   }
-  if (follower.ignored() > 0)
-    err << front::kNotePrefix << front::ignored_text(follower.ignored()) << '\n' << std::flush;
-  return kConverted;
+  for (const front::FollowEvent& event : session.finish()) tell(event, false);
+  return session.not_written() > 0 ? kFailed : kConverted;
 }
 
 // Tells what became of a run's source: its summary or failure, and its notes.
@@ -116,7 +103,7 @@ bool tell_outcome(const engine::Outcome& outcome, bool quiet, std::ostream& out,
     report_error(err, message.text);
   else
     out << message.text << '\n' << std::flush;
-  if (!quiet) report_notes(outcome, outcome.source_path, err);
+  if (!quiet) report_notes(outcome, front::quoted(outcome.source_path), err);
   return !message.error;
 }
 
@@ -175,7 +162,7 @@ bool convert_run(const Program& program, const std::vector<std::string>& sources
   }
   out << front::outcome_message(run).text << '\n' << std::flush;
   if (!quiet)
-    for (const engine::Outcome& outcome : outcomes) report_notes(outcome, outcome.source_path, err);
+    for (const engine::Outcome& outcome : outcomes) report_notes(outcome, front::quoted(outcome.source_path), err);
   return true;
 }
 
@@ -191,6 +178,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
   bool quiet = false, following = false;
+  std::string follow_option;  // the first option given that follows, by its long name
   Udp udp;
   engine::Options run_options;
   // In the arguments' order: the first usage error ends the call, as --help
@@ -217,9 +205,13 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         break;
       }
       case front::kAppend: run_options.append = true; break;
-      case front::kFollow: following = true; break;
+      case front::kFollow:
+        following = true;
+        if (follow_option.empty()) follow_option = "--follow";
+        break;
       case front::kUdp:
         udp.on = following = true;
+        if (follow_option.empty()) follow_option = "--udp";
         if (argument.has_value) {
           udp.listening.given = argument.value;
           if (!front::read_udp_address(udp.listening.given, udp.listening.address, udp.listening.port)) {
@@ -228,7 +220,10 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
           }
         }
         break;
-      case front::kUdpLan: udp.listening.lan = udp.on = following = true; break;
+      case front::kUdpLan:
+        udp.listening.lan = udp.on = following = true;
+        if (follow_option.empty()) follow_option = "--udp-lan";
+        break;
       case front::kLog: run_options.log = argument.value; break;
       case front::kQuiet: quiet = true; break;
       case front::kHelp: out << front::converter_help(text); return kConverted;
@@ -245,9 +240,17 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   }
   if (following) {
     if (files.size() > 1) {
-      report_error(err, front::kFollowOneFileText + hint);
+      std::uint32_t address = 0;
+      std::uint16_t port = 0;
+      // "--udp 127.0.0.1:2237 w.adi": the address read as a file.
+      const bool address_as_file = udp.on && front::read_udp_address(files.front(), address, port);
+      report_error(err, (address_as_file ? front::udp_address_after_equals_text(files.front())
+                                         : front::follow_one_file_text(follow_option)) +
+                            hint);
       return kUsage;
     }
+    if (udp.listening.lan && !front::is_multicast(udp.listening.address))
+      err << front::kNotePrefix << front::udp_lan_unicast_text(udp.listening.given) << '\n' << std::flush;
     return follow(files.front(), run_options, quiet, udp, console, out, err);
   }
   int status = kConverted;

@@ -233,7 +233,7 @@ std::uint64_t AdifReader::next_lt(std::uint64_t from) {
   }
 }
 
-bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
+bool AdifReader::parse_tag(std::uint64_t at, Tag& tag, bool* cut) {
   enum class State { Name, Length, Type } state = State::Name;
   unsigned char name[16] = {};
   std::size_t name_size = 0;  // stops counting one past the longest name
@@ -286,7 +286,45 @@ bool AdifReader::parse_tag(std::uint64_t at, Tag& tag) {
     }
     position += n;
   }
+  if (cut != nullptr) *cut = true;  // the input ended inside it
   return false;
+}
+
+AdifReader::WholeRecords AdifReader::whole_records() {
+  WholeRecords found{start_, false};
+  bool fields = false;  // a field read since the last end mark
+  for (std::uint64_t at = start_; at < end();) {
+    const std::uint64_t lt = next_lt(at);
+    if (lt >= end()) break;
+    Tag tag;
+    bool cut = false;
+    if (!parse_tag(lt, tag, &cut)) {
+      if (cut) {  // perhaps a record's first tag, or its end mark, half written
+        found.begun = true;
+        return found;
+      }
+      at = lt + 1;  // not a tag: the "<" is text
+      continue;
+    }
+    if (is_end_mark(tag.id) || !tag.has_length) {
+      at = tag.end;
+      if (is_end_mark(tag.id)) {
+        if (tag.id == kEndOfRecord && fields) found.end = at;
+        fields = false;
+      }
+      continue;
+    }
+    fields = true;
+    bool repaired = false;
+    const std::uint64_t data = data_end(tag, repaired);
+    if (data >= end()) {  // up to the input's end: more bytes may read otherwise
+      found.begun = true;
+      return found;
+    }
+    at = data;
+  }
+  found.begun = fields;
+  return found;
 }
 
 std::uint64_t AdifReader::after_characters(std::uint64_t from, std::uint64_t count) {

@@ -78,6 +78,20 @@ class AdifReader {
   /// How far into the input reading has got.
   std::uint64_t position() const { return position_; }
 
+  /// Where the whole records from the reading's start end, read by the
+  /// rules of a reading (each field's data by its length): `end`, just after
+  /// the `<EOR>` of the last record whose every field's data lies before
+  /// it and before the end of the input (so that no repair at the input's
+  /// end made it), or the start; `begun`, whether a record is begun after it
+  /// (a field, or a tag cut by the end; text outside tags, blanks, a
+  /// Ctrl-Z and what follows it are none). The same bytes read with more
+  /// after them end their whole records at the same place.
+  struct WholeRecords {
+    std::uint64_t end = 0;
+    bool begun = false;
+  };
+  WholeRecords whole_records();
+
  private:
   /// The next record, or false when the input holds no more.
   bool next(Record& record);
@@ -107,7 +121,7 @@ class AdifReader {
   BufferStop read_in_buffer(Record& __restrict__ record, RecordState& state);
   [[gnu::always_inline]] static bool end_mark(int id, Record& record, RecordState& state);
   [[gnu::always_inline]] static bool take_field(int id, std::uint64_t tag_at, Record& record, RecordState& state);
-  bool parse_tag(std::uint64_t at, Tag& tag);
+  bool parse_tag(std::uint64_t at, Tag& tag, bool* cut = nullptr);
   int byte_at(std::uint64_t position);
   std::uint64_t data_end(const Tag& tag, bool& repaired);
   std::uint64_t after_characters(std::uint64_t from, std::uint64_t count);

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/conversion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,11 @@
 #include "engine/adif_reader.h"
 #include "engine/adif_writer.h"
 #include "engine/atomic_output.h"
+#include "engine/earlier_log.h"
+#include "engine/encoding.h"
+#include "engine/file_hash.h"
 #include "engine/file_paths.h"
+#include "engine/follow_state.h"
 #include "engine/held_qsos.h"
 #include "engine/input_file.h"
 #include "engine/io_error.h"
@@ -85,172 +90,12 @@ bool outside(const Options& options, std::string_view line, int current_year) {
   return date == 0 || date < options.since || (options.until != 0 && date > options.until);
 }
 
-// A hash of the last 64 KiB of the file open as `file`, `size` long: what
-// tells a log written over in place, its size and time kept.
-constexpr std::uint64_t kTailBytes = 64 * 1024;
-std::uint64_t tail_hash(platform::FileHandle file, std::uint64_t size, const std::string& path) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-  unsigned char bytes[8192];
-  for (std::uint64_t at = size > kTailBytes ? size - kTailBytes : 0; at < size;) {
-    platform::ErrorCode error = 0;
-    const std::int64_t got = platform::read_at(file, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                                sizeof bytes, size - at)),
-                                               at, error);
-    if (got < 0) throw_io_error(FileStep::Read, path, error);
-    if (got == 0) return ~hash;  // shorter than it said: no hash of what was read
-    for (std::int64_t i = 0; i < got; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
-    at += static_cast<std::uint64_t>(got);
-  }
-  return hash;
-}
-
-// What stood at a log's name when a run read it: nothing, or a file of this
-// state and last 64 KiB.
-struct LogSeen {
-  platform::FileState state;
-  std::uint64_t tail = 0;
-  bool operator==(const LogSeen&) const = default;
-};
-
-// What the file at `path` is now, its last 64 KiB hashed.
-LogSeen seen_now(const std::string& path) {
-  LogSeen seen;
-  if (const platform::ErrorCode error = platform::state_of(path, seen.state); error != 0)
-    throw_io_error(FileStep::Check, path, error);
-  if (!seen.state.exists) return seen;
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  seen.tail = tail_hash(file.get(), seen.state.size, path);
-  return seen;
-}
-
-// Whether the file at `path` is still what `seen` says.
-bool still_as_seen(const std::string& path, const LogSeen& seen) {
-  platform::FileState now;
-  if (platform::state_of(path, now) != 0 || !(now == seen.state)) return false;
-  if (!now.exists) return true;
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  return opened.identity == seen.state.identity && tail_hash(file.get(), now.size, path) == seen.tail;
-}
-
-// The log that a run appends to: the QSOs it holds, and its bytes, copied
-// into the new log before what is added and after it.
-class EarlierLog {
- public:
-  explicit EarlierLog(const std::string& path) : input_(path) {
-    // What is read is what the file held when it was opened: a line added
-    // since is not, and the size seen says so.
-    seen_.state = input_.state();
-    seen_.state.size = input_.size();
-    seen_.tail = tail_hash(input_.handle(), seen_.state.size, path);
-  }
-
-  // Reads every line: each QSO line is held. A file that is no log (an
-  // ADIF named .lxt, a picture, a note) is refused: what makes it none is
-  // returned, before anything is written.
-  std::optional<Outcome::NotALog> read() {
-    held_.clear();
-    lines_ = 0;
-    LxtReader reader(input_, /*looks_at_content=*/true);
-    LogLine line;
-    bool layout = false, other = false, dated = false, marks = false, full = true;
-    while (reader.next(line)) {
-      lines_ = line.number;
-      if (line.control) return Outcome::NotALog::ControlBytes;
-      if (line.kind == LogLine::Kind::Qso) {
-        held_.add(line.view());
-        layout = true;
-        marks = marks || line.adif_mark;
-        full = full && line.full;
-        if (!dated) dated = dated_qso_line(line.view());
-      } else if (line.kind == LogLine::Kind::NoLayout) {
-        if (line.adif_mark) return Outcome::NotALog::AdifMarks;
-        other = true;
-      }
-    }
-    HeldQsos::Answer none;
-    (void)held_.settle(none);  // adds only: nothing is answered
-    if (!layout && other) return Outcome::NotALog::NoLayout;
-    // Short lines of an ADIF file ("<EOR>") have the layout, but no date. A
-    // file of whole lines of the layout alone (and blank ones) is a log,
-    // dated or not: Torvane writes such lines for QSOs without a real date.
-    if (layout && !dated) {
-      if (marks) return Outcome::NotALog::AdifMarks;
-      if (other || !full) return Outcome::NotALog::NoDatedQso;
-    }
-    return std::nullopt;
-  }
-  // The QSOs and the number of lines of this log as an earlier run read
-  // and wrote it, in place of reading it.
-  void take_over(HeldQsos&& held, std::uint64_t lines) {
-    held_ = std::move(held);
-    lines_ = lines;
-  }
-  HeldQsos& held() { return held_; }
-  // Its lines, however they end.
-  std::uint64_t lines() const { return lines_; }
-  const LogSeen& seen() const { return seen_; }
-  platform::FileHandle handle() const { return input_.handle(); }
-
-  // Its content as it is, up to a Ctrl-Z; a last line without its end gets
-  // CR LF.
-  void copy_content(AtomicOutputFile& output) {
-    const std::uint64_t end = input_.end();
-    unsigned char last = '\n';
-    for (std::uint64_t at = 0; at < end;) {
-      const InputFile::Chunk chunk = input_.at(at);
-      if (chunk.size == 0) break;
-      output.write(reinterpret_cast<const char*>(chunk.data), chunk.size);
-      last = chunk.data[chunk.size - 1];
-      at += chunk.size;
-    }
-    if (last != '\n' && last != '\r') output.write(kLineEnd, 2);
-  }
-
-  // The Ctrl-Z that ended its content and whatever followed it.
-  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, input_.end(), input_.size(), output); }
-
-  // What another program added to it after it was read (it has been
-  // replaced since: the bytes are those of the file still open here).
-  std::uint64_t added_since() const {
-    const platform::FileState now = input_.state();
-    return now.size > seen_.state.size ? now.size - seen_.state.size : 0;
-  }
-  void copy_added(AtomicOutputFile& output) {
-    copy_raw(input_, seen_.state.size, seen_.state.size + added_since(), output);
-  }
-
-  void close() { input_.close(); }
-
-  // The bytes of `input` from `from` to `to`, as they are.
-  static void copy_raw(InputFile& input, std::uint64_t from, std::uint64_t to, AtomicOutputFile& output) {
-    unsigned char bytes[64 * 1024];
-    for (std::uint64_t at = from; at < to;) {
-      const std::size_t n =
-          input.read_raw_bytes(at, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, to - at)));
-      if (n == 0) break;
-      output.write(reinterpret_cast<const char*>(bytes), n);
-      at += n;
-    }
-  }
-
- private:
-  InputFile input_;
-  LogSeen seen_;
-  HeldQsos held_;
-  std::uint64_t lines_ = 0;
-};
-
 // A log line built, with what its notes need.
 struct BuiltLine {
   char bytes[kLineLength + 2 + kBlockRoom];
   unsigned notes = 0;
   std::uint64_t start = 0;  // the source's place of its record
+  std::uint32_t text_qso = 0;  // texts read: the QSO's place among theirs, from 1
 };
 
 // Where every line of a conversion into a log goes: after the earlier log's
@@ -279,9 +124,12 @@ class LogLines {
   void write(const BuiltLine& line) {
     std::memcpy(room().data(), line.bytes, kLineLength + 2);
     placed(line.notes, line.start);
+    last_text_qso_ = line.text_qso;
   }
   /// Where the record of the last line written starts in the source.
   std::uint64_t last_start() const { return last_start_; }
+  /// Texts read: the place among theirs of the last QSO written (0: none).
+  std::uint32_t last_text_qso() const { return last_text_qso_; }
 
  private:
   AtomicOutputFile& output_;
@@ -289,6 +137,7 @@ class LogLines {
   EarlierLog* earlier_;
   std::uint64_t first_number_;
   std::uint64_t last_start_ = 0;
+  std::uint32_t last_text_qso_ = 0;
   bool copied_ = false;
 };
 
@@ -362,10 +211,19 @@ class LxtPass {
     line.notes = build_line(record, RoomyBytes::of(line.bytes));
     end_line(line.bytes);
     line.start = record.start;
+    line.text_qso = 0;
+    sifter_.take();
+  }
+  /// A line built aside (its end not yet written).
+  void take(const BuiltLine& built) {
+    BuiltLine& line = sifter_.room();
+    line = built;
+    end_line(line.bytes);
     sifter_.take();
   }
   void finish() { sifter_.finish(); }
   std::uint64_t last_start() const { return lines_.last_start(); }
+  std::uint32_t last_text_qso() const { return lines_.last_text_qso(); }
 
  private:
   static void end_line(char* line) {
@@ -384,7 +242,6 @@ struct SourceStart {
   std::uint64_t position = 0;
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   bool read_on = false;  // from where a run stopped
-  bool followed = true;  // the followed source itself, not a text given beside it
   // A run of several sources: this one's place after the first (0: the
   // first), and the lines that the sources before it wrote.
   std::size_t later = 0;
@@ -398,9 +255,15 @@ struct ReadAgain {
   AdifReader::Encoding encoding;
 };
 
-// A source read on from where a run stopped turns out not to be UTF-8 after
-// all: the whole of it reads otherwise, and is read again whole.
-struct ReadWhole {};
+// The call, frequency and mode of `record`: what the programs tell of the
+// last QSO a run wrote.
+Outcome::LastQso last_qso_of(const Record& record) {
+  const auto value = [&](Field field) {
+    const std::string_view text = record.value(static_cast<std::size_t>(field));
+    return std::string(text.data(), text.size());
+  };
+  return {value(Field::Call), value(Field::Freq), value(Field::Mode)};
+}
 
 // The call, frequency and mode of the record at `start` of `input`, read
 // in `encoding`: what the programs tell of the last QSO a run wrote.
@@ -410,11 +273,7 @@ void note_last_qso(InputFile& input, std::uint64_t start, AdifReader::Encoding e
   try {
     reader.read_all(
         [&](const Record& record) {
-          const auto value = [&](Field field) {
-            const std::string_view text = record.value(static_cast<std::size_t>(field));
-            return std::string(text.data(), text.size());
-          };
-          outcome.last_qso = {value(Field::Call), value(Field::Freq), value(Field::Mode)};
+          outcome.last_qso = last_qso_of(record);
           throw Taken{};
         },
         [] {});
@@ -424,22 +283,30 @@ void note_last_qso(InputFile& input, std::uint64_t start, AdifReader::Encoding e
 
 // An ADIF file into the log's lines; appending, after the earlier log's,
 // the lines of the QSOs it does not hold (`own` holds them where there is
-// no earlier log). Returns the encoding that reading came to.
+// no earlier log). Returns the encoding that reading came to; `read_whole`
+// is set (and nothing more taken) when a source read on from where a run
+// stopped turns out not to be UTF-8 after all: the whole of it reads
+// otherwise.
 AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, Outcome& outcome,
                                     ProgressDisplay& display, const Options& options, EarlierLog* earlier,
-                                    HeldQsos& own, int current_year, const SourceStart& from) {
+                                    HeldQsos& own, int current_year, const SourceStart& from, bool& read_whole) {
   AdifReader reader(input, from.position, from.encoding, from.encoding == AdifReader::Encoding::Utf8);
   HeldQsos* const held = earlier != nullptr ? &earlier->held() : options.append ? &own : nullptr;
   const Outcome before = outcome;  // what a pass starts from
   auto pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year, from.written_before);
   reader.read_all(
       [&](const Record& record) {
+        if (pass == nullptr) return;
         display.set_progress_position(reader.position());
         display.repaint_progress();
         pass->take(record);
       },
       [&] {  // read again in another encoding: what was written is written again
-        if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) throw ReadWhole{};
+        if (from.read_on && reader.encoding() == AdifReader::Encoding::Windows1250) {
+          read_whole = true;
+          pass.reset();
+          return;
+        }
         if (from.later > 0) throw ReadAgain{from.later, reader.encoding()};  // the run again, all of it
         output.rewind();
         outcome = before;
@@ -447,12 +314,103 @@ AdifReader::Encoding convert_to_lxt(InputFile& input, AtomicOutputFile& output, 
         own.clear();
         pass = std::make_unique<LxtPass>(output, outcome, options, earlier, held, current_year, 0);
       });
+  if (read_whole) return reader.encoding();
   pass->finish();
   display.set_progress_position(input.size());
   display.repaint_progress();
   if (!outcome.report.empty()) find_lines(outcome.report, input);
   if (outcome.records > before.records) note_last_qso(input, pass->last_start(), reader.encoding(), outcome);
   return reader.encoding();
+}
+
+// ADIF texts given beside a followed source (datagrams' records) into the
+// log's lines, each read as a file holding it alone would be; the report
+// names no line of theirs. The texts that read alike (UTF-8, or ASCII) are
+// read as one, each ended by an <EOR> of its own (a last record without its
+// end ends there, as at a file's end; a text that ends one already gives
+// none more); one that is not UTF-8 is read alone, so that no text decides
+// another's encoding, and so is one whose data may reach its end. `empty_texts`: those that held no record.
+// Whether every field's data of `text`, taken by its length, ends before
+// the text does (so that what follows it cannot be read into it).
+bool fields_end_inside(std::string_view text) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+    std::size_t i = at + 1;
+    while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
+    if (i >= text.size()) return false;  // a tag cut by the end
+    if (text[i] != ':') {
+      at = i;
+      continue;
+    }
+    std::uint64_t length = 0;
+    bool digits = false;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      digits = true;
+      length = std::min<std::uint64_t>(length * 10 + static_cast<unsigned>(text[i] - '0'), text.size() + 1);
+    }
+    while (i < text.size() && text[i] != '>' && text[i] != '<') ++i;
+    if (i >= text.size()) return false;
+    if (text[i] == '<' || !digits) {
+      at = i;
+      continue;
+    }
+    if (length >= text.size() - i) return false;  // the data reaches the end
+    at = i + 1 + static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+void convert_texts_to_lxt(const std::vector<std::string>& texts, AtomicOutputFile& output, Outcome& outcome,
+                          const Options& options, EarlierLog* earlier, HeldQsos& own, int current_year,
+                          const std::string& source_path, std::uint64_t& empty_texts) {
+  HeldQsos* const held = earlier != nullptr ? &earlier->held() : &own;
+  const std::uint64_t records_before = outcome.records;
+  LxtPass pass(output, outcome, options, earlier, held, current_year, 0);
+  std::vector<BuiltLine> lines;
+  std::vector<Outcome::LastQso> qsos;  // of every text's records, in their order
+  std::vector<std::uint64_t> records;  // of each text read
+  const auto read = [&](const std::string& bytes, const std::vector<std::uint64_t>& starts) {
+    platform::OpenedSource opened;
+    if (const platform::ErrorCode error = platform::open_bytes(bytes, opened); error != 0)
+      throw_io_error(FileStep::Open, source_path, error);
+    InputFile input(source_path, opened);
+    AdifReader reader(input);
+    lines.clear();
+    records.assign(starts.size(), 0);
+    const std::size_t qsos_before = qsos.size();
+    reader.read_all(
+        [&](const Record& record) {
+          BuiltLine& line = lines.emplace_back();
+          line.notes = build_line(record, RoomyBytes::of(line.bytes));
+          line.start = 0;
+          qsos.push_back(last_qso_of(record));
+          line.text_qso = static_cast<std::uint32_t>(qsos.size());
+          const auto text = std::upper_bound(starts.begin(), starts.end(), record.start) - starts.begin() - 1;
+          ++records[static_cast<std::size_t>(std::max<std::ptrdiff_t>(text, 0))];
+        },
+        [&] {  // read again in another encoding
+          lines.clear();
+          records.assign(starts.size(), 0);
+          qsos.resize(qsos_before);
+        });
+    for (const BuiltLine& line : lines) pass.take(line);
+    for (const std::uint64_t n : records) empty_texts += n == 0 ? 1 : 0;
+  };
+  empty_texts = 0;
+  std::string alike;
+  std::vector<std::uint64_t> starts;
+  for (const std::string& text : texts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (!check_utf8(bytes, text.size(), false).valid || !fields_end_inside(text)) {
+      read(text, {0});
+      continue;
+    }
+    starts.push_back(alike.size());
+    alike += text;
+    alike += "\n<EOR>\n";
+  }
+  if (!starts.empty()) read(alike, starts);
+  pass.finish();
+  if (outcome.records > records_before && pass.last_text_qso() > 0) outcome.last_qso = qsos[pass.last_text_qso() - 1];
 }
 
 // Whether the log's QSO lines from `position` (the start of line `number` +
@@ -521,50 +479,11 @@ void convert_to_adif(InputFile& input, AtomicOutputFile& output, Outcome& outcom
 
 }  // namespace
 
-struct FollowPoint::State {
-  // The source: the end of the last record taken, what the source was
-  // before it (its identity, a hash of the 64 KiB before it) and what
-  // reading had found by then.
-  bool source_known = false;
-  FileIdentity source_identity;
-  std::uint64_t taken_end = 0, source_tail = 0, line_ends = 0;
-  bool utf8 = true, high_byte = false;
-  AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
-  // The log as the run left it, and its QSOs.
-  bool log_known = false;
-  LogSeen log;
-  HeldQsos held;
-  std::uint64_t lines = 0;
-};
-
-FollowPoint::FollowPoint() = default;
-FollowPoint::~FollowPoint() = default;
-FollowPoint::FollowPoint(FollowPoint&&) noexcept = default;
-FollowPoint& FollowPoint::operator=(FollowPoint&&) noexcept = default;
-void FollowPoint::forget_source() {
-  if (state) state->source_known = false;
-}
-
 namespace {
 
 // How many times appending reads the log again when another program
 // changed it while the run read it, before it gives up.
 constexpr int kAttempts = 5;
-
-// Lines that another program added to the earlier log between the last look
-// and the rename went to the file that was replaced: they are added to the
-// new log by a second pass (POSIX, where the earlier file is still open).
-bool catch_up(EarlierLog& earlier, const std::string& target) {
-  if (earlier.added_since() == 0) return false;
-  InputFile written(target);
-  AtomicOutputFile output(target);
-  output.copy_permissions_from(earlier.handle());
-  EarlierLog::copy_raw(written, 0, written.size(), output);
-  earlier.copy_added(output);
-  written.close();
-  output.commit();
-  return true;
-}
 
 // The sources of a run of several after its first: each one's outcome, file
 // and start, and the one being opened or read (its place after the first),
@@ -636,8 +555,9 @@ void convert_later(LaterSources& later, Outcome& outcome, InputFile& first, Atom
     from.later = k + 1;
     from.written_before = records;
     display.set_progress_maximum(input.size());
+    bool read_whole = false;  // never: a later source is read whole already
     if (outcome.direction == Direction::ToLxt)
-      (void)convert_to_lxt(input, output, source, display, options, earlier, own, made.year, from);
+      (void)convert_to_lxt(input, output, source, display, options, earlier, own, made.year, from, read_whole);
     else
       convert_to_adif(input, output, source, display, options, made, {}, records);
     if (source.failure == Outcome::Failure::NotALog) {
@@ -675,30 +595,50 @@ void settle_later(Outcome& outcome, LaterSources* later) {
   tell(outcome);
 }
 
-// One pass of a run, from the earlier log's reading to the rename; false
-// when the log at `target` changed since it was read, and nothing was
-// written. `follow`: a run that follows the source, whose log's QSOs are
-// taken from there while the log is as the run before left it, and kept
-// there after.
-bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, const Options& options,
-                const Now& made, const std::string& target, const SourceStart& from, FollowPoint* follow,
+// What one pass of a run came to.
+enum class Pass {
+  Done,        // the run is over: the log written, or left as it was
+  LogChanged,  // the log changed since it was read: nothing written, read again
+  ReadWhole,   // a source read on is to be read whole: nothing written
+};
+
+// A run that follows a source: what it reads and keeps, and what it did.
+struct Followed {
+  FollowedRun& asked;
+  FollowRun& run;
+};
+
+// One pass of a run, from the earlier log's reading to the rename.
+// `follow`: a run that follows the source, whose log's QSOs are taken from
+// there while the log is as the run before left it, and kept there after;
+// `input` is null for a run on texts.
+Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, const Options& options,
+                const Now& made, const std::string& target, const SourceStart& from, Followed* follow,
                 LaterSources* later) {
-  FollowPoint::State* const kept = follow != nullptr ? follow->state.get() : nullptr;
+  std::unique_ptr<FollowedLog::State>* const kept = follow != nullptr ? &follow->asked.log : nullptr;
+  const std::vector<std::string>* const texts = follow != nullptr ? follow->asked.texts : nullptr;
   // Appending: the earlier log, read whole before anything is written.
   std::unique_ptr<EarlierLog> earlier;
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
   FileIdentity earlier_identity;
+  bool kept_log = false;
   if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
-    if (kept != nullptr && kept->log_known && kept->log == earlier->seen()) {
-      earlier->take_over(std::move(kept->held), kept->lines);
-      follow->kept_log = true;
+    const FollowedLog::State* const left = kept != nullptr && *kept != nullptr && (*kept)->seen == earlier->seen()
+                                               ? kept->get()
+                                               : nullptr;
+    kept_log = left != nullptr;
+    // The lines a run wrote for a record not yet whole give way to what
+    // the source holds now (read whole: the record as it is now).
+    if (left != nullptr && left->cut_size > 0 && texts == nullptr) earlier->drop(left->cut_from, left->cut_size);
+    if (left != nullptr && !earlier->dropping()) {
+      earlier->take_over(std::move((*kept)->held), (*kept)->lines);
     } else if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
       outcome.failure = Outcome::Failure::NotALog;
       outcome.not_a_log = *fault;
       outcome.file_failure.path = outcome.output_name;
       outcome.status = Outcome::Status::Failed;
-      return true;
+      return Pass::Done;
     }
     seen = earlier->seen();
     outcome.earlier_log = true;
@@ -711,14 +651,16 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
       outcome.not_a_log = *fault;
       outcome.file_failure.path = outcome.output_name;
       outcome.status = Outcome::Status::Failed;
-      return true;
+      return Pass::Done;
     }
   }
-  if (kept != nullptr) {
+  if (follow != nullptr) {
+    follow->run.kept_log = kept_log;
+    kept->reset();  // its QSOs are this pass's now
     // A log that another program changed is appended to as appending the
     // whole source would: it may lack what was taken from the source before.
-    if (from.read_on && !follow->kept_log) throw ReadWhole{};
-    kept->log_known = false;  // its QSOs are this pass's now
+    if (!kept_log && from.read_on) return Pass::ReadWhole;
+    if (!kept_log && texts != nullptr) follow->asked.point.reset();
   }
 
   AtomicOutputFile output(target);
@@ -727,61 +669,76 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
 
   HeldQsos own;  // appending with no earlier log: the QSOs of this pass alone
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
-  if (later != nullptr) display.set_progress_maximum(input.size());
-  if (outcome.direction == Direction::ToLxt)
-    encoding = convert_to_lxt(input, output, outcome, display, options, earlier.get(), own, made.year, from);
+  bool read_whole = false;
+  if (later != nullptr) display.set_progress_maximum(input->size());
+  if (texts != nullptr)
+    convert_texts_to_lxt(*texts, output, outcome, options, earlier.get(), own, made.year, outcome.source_path,
+                         follow->run.empty_texts);
+  else if (outcome.direction == Direction::ToLxt)
+    encoding = convert_to_lxt(*input, output, outcome, display, options, earlier.get(), own, made.year, from,
+                              read_whole);
   else
-    convert_to_adif(input, output, outcome, display, options, made, header_name(outcome, later));
+    convert_to_adif(*input, output, outcome, display, options, made, header_name(outcome, later));
+  if (read_whole) return Pass::ReadWhole;  // nothing written: the temporary file goes with `output`
   std::uint64_t records = outcome.records, held = outcome.held;  // the run's, of all its sources
   if (later != nullptr && outcome.failure != Outcome::Failure::NotALog)
-    convert_later(*later, outcome, input, output, display, options, made, earlier.get(), own, records, held);
+    convert_later(*later, outcome, *input, output, display, options, made, earlier.get(), own, records, held);
   if (outcome.failure == Outcome::Failure::NotALog) {
     outcome.status = Outcome::Status::Failed;
     outcome.report.clear();
-    return true;  // nothing written: the temporary file goes with `output`
+    return Pass::Done;  // nothing written: the temporary file goes with `output`
   }
-  // What a run that follows the source keeps of it (read while it is open)
-  // and of the log.
-  if (follow != nullptr) {
-    if (!follow->state) follow->state = std::make_unique<FollowPoint::State>();
+  // What a run that follows the source keeps of it (read while it is open),
+  // once the pass is done.
+  std::unique_ptr<SourcePoint::State> point;
+  if (follow != nullptr && texts == nullptr) {
+    point = std::make_unique<SourcePoint::State>();
+    const std::unique_ptr<SourcePoint::State>& before = follow->asked.point;
+    if (from.read_on && before != nullptr) point->taken = before->taken;  // of the bytes before `from`
+    point->identity = input->identity();
+    point->taken_end = input->size();
+    point->tail = tail_hash(input->handle(), point->taken_end, input->path());
+    point->line_ends = input->line_of(point->taken_end) - 1;
+    point->utf8 = input->utf8_so_far();
+    point->high_byte = input->high_byte_so_far();
+    point->encoding = encoding;
+    if (!point->taken.add_file(input->handle(), from.read_on ? from.position : 0, point->taken_end, input->path()))
+      point.reset();  // shortened while read: read whole next time
   }
-  if (follow != nullptr && from.followed) {
-    FollowPoint::State& state = *follow->state;
-    state.source_known = true;
-    state.source_identity = input.identity();
-    state.taken_end = input.size();
-    state.source_tail = tail_hash(input.handle(), state.taken_end, input.path());
-    state.line_ends = input.line_of(state.taken_end) - 1;
-    state.utf8 = input.utf8_so_far();
-    state.high_byte = input.high_byte_so_far();
-    state.encoding = encoding;
-  }
+  const bool dropping = earlier != nullptr && earlier->dropping();
   const auto keep = [&](bool log_as_held) {
     if (follow == nullptr) return;
-    FollowPoint::State& state = *follow->state;
+    if (texts == nullptr) follow->asked.point = std::move(point);
     // A log this pass made holds the QSOs of this pass alone.
-    state.log_known = log_as_held && (earlier != nullptr || outcome.records > 0);
-    if (!state.log_known) return;
-    state.held = std::move(earlier != nullptr ? earlier->held() : own);
-    state.lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
-    state.log = outcome.records == 0 ? earlier->seen() : seen_now(target);
+    if (!log_as_held || (earlier == nullptr && outcome.records == 0)) return;
+    auto state = std::make_unique<FollowedLog::State>();
+    state->held = std::move(earlier != nullptr ? earlier->held() : own);
+    state->lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
+    state->seen = outcome.records == 0 && !dropping ? earlier->seen() : seen_now(target);
+    // A run that took a record not yet whole: its lines, to give way later.
+    if (follow->asked.take_begun && texts == nullptr && outcome.records > 0) {
+      state->cut_size = outcome.records * (kLineLength + 2);
+      const std::uint64_t rest = earlier != nullptr ? earlier->rest_size() : 0;
+      state->cut_from = state->seen.state.size - rest - state->cut_size;
+    }
+    *kept = std::move(state);
   };
   // Nothing new: the log stays exactly as it was.
-  if (outcome.appending && records == 0 && held > 0) {
+  if (outcome.appending && records == 0 && held > 0 && !dropping) {
     outcome.status = Outcome::Status::AllHeld;
     settle_later(outcome, later);
     keep(true);
-    return true;  // the temporary file goes with `output`
+    return Pass::Done;  // the temporary file goes with `output`
   }
   // A file without a QSO (a header alone, a service's empty answer, none of
   // the range) is most likely the wrong file: it must not empty the log it
   // is named for.
   FileIdentity existing;
-  if (records == 0 && platform::identity_of(target, existing)) {
+  if (records == 0 && !dropping && platform::identity_of(target, existing)) {
     outcome.status = Outcome::Status::NoQso;
     settle_later(outcome, later);
     keep(true);
-    return true;  // the temporary file goes with `output`
+    return Pass::Done;  // the temporary file goes with `output`
   }
   if (earlier != nullptr) {
     earlier->copy_rest(output);
@@ -789,8 +746,8 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   }
   // Another program (the logging program itself) may have written the log
   // while it was read: then it is read again, and what it wrote is kept.
-  if (outcome.appending && !still_as_seen(target, seen)) return false;
-  input.close();
+  if (outcome.appending && !still_as_seen(target, seen)) return Pass::LogChanged;
+  if (input != nullptr) input->close();
   close_later(later);
   output.commit();
   bool caught_up = false;
@@ -801,25 +758,24 @@ bool write_pass(Outcome& outcome, InputFile& input, ProgressDisplay& display, co
   outcome.status = Outcome::Status::Converted;
   settle_later(outcome, later);
   keep(!caught_up);  // lines another program added are not among the QSOs held
-  return true;
+  return Pass::Done;
 }
 
 // Where a run that follows `input`'s source reads it from: where the run
 // before stopped, when the source only grew since.
-SourceStart start_of(const InputFile& input, const FollowPoint* follow) {
-  const FollowPoint::State* const state = follow != nullptr ? follow->state.get() : nullptr;
-  if (state == nullptr || !state->source_known || !(input.identity() == state->source_identity) ||
-      input.size() < state->taken_end ||
-      tail_hash(input.handle(), state->taken_end, input.path()) != state->source_tail)
+SourceStart start_of(const InputFile& input, const SourcePoint::State* point) {
+  if (point == nullptr || !(input.identity() == point->identity) || input.size() < point->taken_end ||
+      tail_hash(input.handle(), point->taken_end, input.path()) != point->tail)
     return {};
-  return {state->taken_end, state->encoding, true};
+  return {point->taken_end, point->encoding, true};
 }
 
 // The log's part of a run, from the lock to the rename: `input` (remade to
 // be read whole when a source read on turns out otherwise: `part` tells
-// how it was opened) into the log of `outcome.source_path`.
+// how it was opened; null for a run on texts) into the log of
+// `outcome.source_path`.
 void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, FollowPoint* follow,
+               std::unique_ptr<InputFile>& input, const InputFile::Part& part, SourceStart from, Followed* follow,
                LaterSources* later = nullptr) {
   const std::string& source_path = outcome.source_path;
   outcome.output_name = !options.log.empty()                      ? options.log
@@ -833,7 +789,8 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
   const std::string resolved = platform::resolved_path(outcome.output_name);
   const LogLock lock(resolved, outcome.output_name, display, options.stop);
   FileIdentity output_identity;
-  if (platform::identity_of(outcome.output_name, output_identity) && output_identity == input->identity())
+  if (input != nullptr && platform::identity_of(outcome.output_name, output_identity) &&
+      output_identity == input->identity())
     throw IoError(FileFailure{FileStep::SourceIsOutput, source_path, outcome.output_name, {}});
   if (later != nullptr) check_later(*later, outcome.output_name);
   if (platform::is_directory(outcome.output_name))
@@ -845,23 +802,27 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
 
   try {
     for (int attempt = 1;; ++attempt) {
-      bool done = false;
+      Pass pass = Pass::Done;
       try {
-        done = write_pass(outcome, *input, display, options, made, target, from, follow, later);
+        pass = write_pass(outcome, input.get(), display, options, made, target, from, follow, later);
       } catch (const ReadAgain& again) {  // the run again, that source read in its encoding
         later->starts[again.later - 1].encoding = again.encoding;
+        outcome = set_up;
+        later->outcomes = later_set_up;
         attempt = 0;
-      } catch (const ReadWhole&) {  // read whole from here on
-        follow->state->source_known = false;
-        input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
-        from = {};
-        follow->read_on_source = false;
-        attempt = 0;
+        continue;
       }
-      if (done) break;
-      if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
+      if (pass == Pass::Done) break;
       outcome = set_up;
       if (later != nullptr) later->outcomes = later_set_up;
+      if (pass == Pass::ReadWhole) {  // read whole from here on
+        input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
+        from = {};
+        follow->run.read_on = false;
+        attempt = 0;
+        continue;
+      }
+      if (attempt == kAttempts) throw IoError(FileFailure{FileStep::KeptChanging, outcome.output_name, {}, {}});
     }
   } catch (const IoError& error) {
     // A failure at the link's target names the log as the user gave it.
@@ -870,33 +831,55 @@ void write_log(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, cons
     failure.path = outcome.output_name;
     throw IoError(std::move(failure));
   }
-  input->close();
+  if (input != nullptr) input->close();
   close_later(later);
 }
 
-// A text given beside a followed source (a datagram's record): appended to
-// that source's log as a file holding it alone would be.
-void run_text(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-              FollowPoint& follow, const std::string& text) {
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_bytes(text, opened); error != 0)
-    throw_io_error(FileStep::Open, outcome.source_path, error);
-  auto input = std::make_unique<InputFile>(outcome.source_path, opened);
-  display.set_progress_maximum(input->size());
-  SourceStart from;
-  from.followed = false;
-  write_log(outcome, set_up, display, options, input, InputFile::Part{}, from, &follow);
+// Where a followed source is read, to the end of its whole records (or all
+// of it: a begun record taken): `part`, `from` and the run's findings set.
+std::unique_ptr<InputFile> open_followed(const std::string& source_path, InputFile::Part& part, SourceStart& from,
+                                         Followed& follow) {
+  // The logging program goes on writing its file, and may erase it.
+  part.sharing = platform::Sharing::Everyone;
+  auto input = std::make_unique<InputFile>(source_path, part);
+  const FileIdentity identity = input->identity();
+  from = start_of(*input, follow.asked.point.get());
+  if (from.read_on) {
+    const SourcePoint::State& point = *follow.asked.point;
+    part.from = point.taken_end;
+    part.line_ends = point.line_ends;
+    part.utf8 = point.utf8;
+    part.high_byte = point.high_byte;
+    input = std::make_unique<InputFile>(source_path, part);
+  }
+  // The end of the whole records, read forward from where reading starts.
+  if (!(input->identity() == identity)) {  // replaced in between: read whole
+    part = InputFile::Part{0, part.to, 0, true, false, part.sharing};
+    from = {};
+    input = std::make_unique<InputFile>(source_path, part);
+  }
+  const AdifReader::WholeRecords whole =
+      AdifReader(*input, part.from, AdifReader::Encoding::Windows1250, false).whole_records();
+  follow.run.whole_end = whole.end;
+  follow.run.begun = whole.begun;
+  follow.run.read_on = from.read_on;
+  if (follow.asked.take_begun) return input;
+  part.to = whole.end;
+  return std::make_unique<InputFile>(source_path, part);
 }
 
 // The run itself; convert() turns what breaks it off into its outcome.
 // `set_up` gets the outcome as the run has set it up (its files' names, its
 // direction), before any pass: what a failure keeps.
-void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options,
-         FollowPoint* follow, const std::string* text, LaterSources* later) {
+void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Options& options, Followed* follow,
+         LaterSources* later) {
   const std::string& source_path = outcome.source_path;
   if (source_path.empty()) return;  // NoSource: not even a progress window
   ProgressGuard shown(display);
-  if (text != nullptr) return run_text(outcome, set_up, display, options, *follow, *text);
+  InputFile::Part part;
+  std::unique_ptr<InputFile> input;
+  if (follow != nullptr && follow->asked.texts != nullptr)  // texts given beside a followed source
+    return write_log(outcome, set_up, display, options, input, part, {}, follow);
   // On Windows "moj.adi:x" is a stream of moj.adi, and its log's temporary
   // file would be one too: no such name is a log's or its source's.
   if (platform::names_a_stream(source_path))
@@ -905,41 +888,16 @@ void run(Outcome& outcome, Outcome& set_up, ProgressDisplay& display, const Opti
     outcome.status = Outcome::Status::NotFound;
     return;
   }
-  InputFile::Part part;
-  if (follow != nullptr) {
-    // The logging program goes on writing its file, and may erase it.
-    part.sharing = platform::Sharing::Everyone;
-    part.to = follow->source_end;
-  }
-  auto input = std::make_unique<InputFile>(source_path, part);
-  SourceStart from = start_of(*input, follow);
-  if (from.read_on) {
-    const FollowPoint::State& state = *follow->state;
-    part.from = state.taken_end;
-    part.line_ends = state.line_ends;
-    part.utf8 = state.utf8;
-    part.high_byte = state.high_byte;
-    const FileIdentity identity = input->identity();
-    input = std::make_unique<InputFile>(source_path, part);
-    if (!(input->identity() == identity)) {  // replaced in between
-      input = std::make_unique<InputFile>(source_path, InputFile::Part{0, part.to, 0, true, false, part.sharing});
-      from = {};
-    }
-  }
-  if (follow != nullptr) follow->read_on_source = from.read_on;
+  SourceStart from;
+  input = follow != nullptr ? open_followed(source_path, part, from, *follow)
+                            : std::make_unique<InputFile>(source_path, part);
   display.set_progress_maximum(input->size());
   if (later != nullptr && !open_later(*later, outcome)) return;
-
   write_log(outcome, set_up, display, options, input, part, from, follow, later);
 }
 
-}  // namespace
-
-namespace {
-
 Outcome convert_with(const std::string& source_path, ProgressDisplay& display, Direction direction,
-                     const Options& options, FollowPoint* follow, const std::string* text = nullptr,
-                     LaterSources* later = nullptr) {
+                     const Options& options, Followed* follow, LaterSources* later = nullptr) {
   Outcome outcome;
   outcome.direction = direction;
   outcome.source_path = source_path;
@@ -953,7 +911,7 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     outcome.file_failure = std::move(file_failure);
   };
   try {
-    run(outcome, set_up, display, options, follow, text, later);
+    run(outcome, set_up, display, options, follow, later);
   } catch (const LockWaitStopped&) {
     outcome = std::move(set_up);
     outcome.status = Outcome::Status::Stopped;
@@ -965,42 +923,14 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     failed(Outcome::Failure::Unexpected, {});
   }
   // After a failure (or a source that is gone) the next run reads all again.
-  if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound))
-    follow->state.reset();
+  if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound)) {
+    follow->asked.point.reset();
+    follow->asked.log.reset();
+  }
   return outcome;
 }
 
 }  // namespace
-
-std::uint64_t whole_records_end(const std::string& path) {
-  platform::OpenedSource opened;
-  if (const platform::ErrorCode error = platform::open_source(path, opened, platform::Sharing::Everyone); error != 0)
-    throw_io_error(FileStep::Open, path, error);
-  const platform::OwnedFile file(opened.file);
-  // Blocks from the end back, each overlapping the one after it by a mark's
-  // length less one, so that a mark across two is found whole.
-  constexpr std::size_t kBlock = 64 * 1024, kMark = 5;  // "<EOR>"
-  unsigned char bytes[kBlock];
-  for (std::uint64_t end = opened.size; end >= kMark;) {
-    const std::uint64_t start = end > kBlock ? end - kBlock : 0;
-    const auto size = static_cast<std::size_t>(end - start);
-    for (std::size_t got = 0; got < size;) {
-      platform::ErrorCode error = 0;
-      const std::int64_t n = platform::read_at(file.get(), bytes + got, size - got, start + got, error);
-      if (n < 0) throw_io_error(FileStep::Read, path, error);
-      if (n == 0) throw_io_error(FileStep::Shortened, path);
-      got += static_cast<std::size_t>(n);
-    }
-    for (std::size_t at = size - kMark + 1; at-- > 0;) {
-      if (bytes[at] != '<' || bytes[at + 4] != '>') continue;
-      const auto upper = [&](std::size_t i) { return static_cast<char>(bytes[at + i] & ~0x20); };
-      if (upper(1) == 'E' && upper(2) == 'O' && upper(3) == 'R') return start + at + kMark;
-    }
-    if (start == 0) break;
-    end = start + kMark - 1;
-  }
-  return 0;
-}
 
 Outcome convert(const std::string& source_path, ProgressDisplay& display, Direction direction,
                 const Options& options) {
@@ -1018,7 +948,7 @@ std::vector<Outcome> convert(const std::vector<std::string>& source_paths, Progr
     source.source_path = source_paths[k];
     source.report.of = direction == Direction::ToAdif ? Report::Of::Adif : Report::Of::Log;
   }
-  Outcome first = convert_with(source_paths.front(), display, direction, options, nullptr, nullptr, &later);
+  Outcome first = convert_with(source_paths.front(), display, direction, options, nullptr, &later);
   using Status = Outcome::Status;
   if (first.status == Status::Failed || first.status == Status::NotFound || first.status == Status::NoSource) {
     first.source_path = source_paths[later.at];  // the source that failed
@@ -1029,20 +959,14 @@ std::vector<Outcome> convert(const std::vector<std::string>& source_paths, Progr
   return outcomes;
 }
 
-Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
-                FollowPoint& follow) {
+void convert_followed(const std::string& source, ProgressDisplay& display, const Options& options,
+                      FollowedRun& asked, FollowRun& run) {
   Options appending = options;
   appending.append = true;
-  follow.read_on_source = follow.kept_log = false;
-  return convert_with(source_path, display, Direction::ToLxt, appending, &follow);
-}
-
-Outcome convert_text(const std::string& text, const std::string& source_path, ProgressDisplay& display,
-                     const Options& options, FollowPoint& follow) {
-  Options appending = options;
-  appending.append = true;
-  follow.read_on_source = follow.kept_log = false;
-  return convert_with(source_path, display, Direction::ToLxt, appending, &follow, &text);
+  Followed follow{asked, run};
+  run.outcome = convert_with(source, display, Direction::ToLxt, appending, &follow);
+  // What it took ends in no <EOR>: the next change reads whole.
+  if (asked.take_begun) asked.point.reset();
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,42 +97,6 @@ struct Outcome {
   LastQso last_qso;
 };
 
-/// What a run into a log that follows its source keeps for the next run:
-/// where it stopped reading the source (the end of the last record it took),
-/// and the QSOs of the log it wrote. The next run reads a source that only
-/// grew (the same file, as long at least, the 64 KiB before that place as
-/// they were) from that place on, in the encoding the source had come to,
-/// and takes the log's QSOs from here while the log is as that run left it;
-/// any other source or log is read whole. Either way the log comes out as
-/// appending the whole source onto it makes it.
-class FollowPoint {
- public:
-  FollowPoint();
-  ~FollowPoint();
-  FollowPoint(FollowPoint&&) noexcept;
-  FollowPoint& operator=(FollowPoint&&) noexcept;
-
-  /// The next run reads the source only up to here: the end of its last
-  /// whole record (by default, all of it).
-  std::uint64_t source_end = ~std::uint64_t{0};
-  /// How the last run read: from where the run before stopped (the source),
-  /// with the QSOs kept here (the log).
-  bool read_on_source = false, kept_log = false;
-
-  /// Forgets where the source was left: the next run reads it whole (after
-  /// a run that took a last record not yet ended).
-  void forget_source();
-
-  struct State;
-  std::unique_ptr<State> state;
-};
-
-/// Where the last record of the ADIF file at `path` that its `<EOR>` (any
-/// case) ends, ends: just after that mark; 0 when none does. The file is
-/// shared with every other program while this reads it, from its end back.
-/// A failure throws IoError.
-std::uint64_t whole_records_end(const std::string& path);
-
 /// Converts the ADIF file at `source_path` into its log beside it, or, the
 /// way back, the log at `source_path` into an ADIF file beside it, and says
 /// how that went. The progress window is the run's own: created, shown,
@@ -156,15 +119,7 @@ Outcome convert(const std::string& source_path, ProgressDisplay& display, Direct
 /// its outcome alone is returned.
 std::vector<Outcome> convert(const std::vector<std::string>& source_paths, ProgressDisplay& display,
                              Direction direction, const Options& options);
-/// The same, appending (`options.append` implied) from and into `follow`.
-Outcome convert(const std::string& source_path, ProgressDisplay& display, const Options& options,
-                FollowPoint& follow);
-/// Appends the QSOs of `text` (an ADIF text: a datagram's record) to the log
-/// of `source_path`, the source `follow` follows, as appending a file that
-/// held `text` alone would; `follow`'s log is used and kept, its source left
-/// as it was. Failures name `source_path`.
-Outcome convert_text(const std::string& text, const std::string& source_path, ProgressDisplay& display,
-                     const Options& options, FollowPoint& follow);
+/// (Following a source: engine/follow.h.)
 
 /// The way the windows convert a source: back into ADIF for a name that ends
 /// in ".lxt" (any case), into a log otherwise.

@@ -298,6 +298,12 @@ class DatagramSocket {
   /// The next datagram waiting, into `into`: its size (cut to `size`), or
   /// -1 when none waits.
   std::int64_t receive(unsigned char* into, std::size_t size);
+  /// Waits up to `milliseconds` for a datagram: whether one waits now.
+  bool wait_for_datagram(int milliseconds) const;
+  /// The size of the system's buffer for datagrams not yet taken (listen()
+  /// asks for kReceiveBuffer; Linux caps it at net.core.rmem_max).
+  int receive_buffer() const;
+  static constexpr int kReceiveBuffer = 8 * 1024 * 1024;
   std::intptr_t handle() const { return socket_; }
   bool open() const { return socket_ != -1; }
 
@@ -307,6 +313,23 @@ class DatagramSocket {
 
 /// Whether `error` says an address is in use by another program.
 bool address_in_use(ErrorCode error);
+
+/// What one thread gives another's ChangeWaiter to wake it (as a datagram
+/// does): notify() from any thread; the waiter's wait() then returns
+/// Wake::Datagram, and clear() makes it quiet again.
+class Wakeup {
+ public:
+  Wakeup();
+  ~Wakeup();
+  Wakeup(const Wakeup&) = delete;
+  Wakeup& operator=(const Wakeup&) = delete;
+  void notify();
+  void clear();
+  std::intptr_t handle() const { return handle_; }
+
+ private:
+  std::intptr_t handle_ = -1;
+};
 
 /// What a run that follows a file waits on between two changes: a notice
 /// that something in the file's folder changed, the time, or a request to
@@ -328,6 +351,8 @@ class ChangeWaiter {
   void watch(const std::string& folder);
   /// Wakes too when a datagram reaches `socket`.
   void watch(const DatagramSocket& socket);
+  /// Wakes too when `wakeup` is notified (in place of a socket).
+  void watch(const Wakeup& wakeup);
   enum class Wake { Notice, Time, Stop, Datagram };
   /// Waits up to `milliseconds` (from the first notice, the notices that
   /// follow at once taken with it).
@@ -341,7 +366,8 @@ class ChangeWaiter {
   std::string folder_;
 #ifdef _WIN32
   void* change_ = nullptr;  // a change notification's handle
-  void* datagrams_ = nullptr;  // the socket's event
+  void* datagrams_ = nullptr;  // the socket's event, or a Wakeup's
+  bool owns_datagrams_ = true;
 #else
   int notices_ = -1, signals_ = -1, socket_ = -1;
   bool watching_ = false;

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
 #include <sched.h>
@@ -526,6 +527,8 @@ ErrorCode DatagramSocket::listen(std::uint32_t address, std::uint16_t port, bool
   if (fd < 0) return errno;
   const bool multicast = (address >> 28) == 0xe;
   const int on = 1;
+  // Room for a burst while it is taken (the system gives what it allows).
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
   if (multicast) {
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
 #ifdef SO_REUSEPORT
@@ -571,6 +574,34 @@ std::int64_t DatagramSocket::receive(unsigned char* into, std::size_t size) {
   }
 }
 
+bool DatagramSocket::wait_for_datagram(int milliseconds) const {
+  if (socket_ < 0) return false;
+  pollfd fd{static_cast<int>(socket_), POLLIN, 0};
+  return ::poll(&fd, 1, std::max(milliseconds, 0)) > 0 && (fd.revents & POLLIN) != 0;
+}
+
+int DatagramSocket::receive_buffer() const {
+  int size = 0;
+  socklen_t length = sizeof size;
+  if (socket_ < 0 || ::getsockopt(static_cast<int>(socket_), SOL_SOCKET, SO_RCVBUF, &size, &length) != 0) return 0;
+  return size;
+}
+
 bool address_in_use(ErrorCode error) { return error == EADDRINUSE; }
+
+Wakeup::Wakeup() : handle_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+Wakeup::~Wakeup() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+void Wakeup::notify() {
+  const std::uint64_t one = 1;
+  if (handle_ >= 0) (void)!::write(static_cast<int>(handle_), &one, sizeof one);
+}
+void Wakeup::clear() {
+  std::uint64_t count = 0;
+  if (handle_ >= 0) (void)!::read(static_cast<int>(handle_), &count, sizeof count);
+}
+
+void ChangeWaiter::watch(const Wakeup& wakeup) { socket_ = static_cast<int>(wakeup.handle()); }
 
 }  // namespace engine::platform

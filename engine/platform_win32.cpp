@@ -506,7 +506,7 @@ ChangeWaiter::ChangeWaiter() {
 ChangeWaiter::~ChangeWaiter() {
   ::SetConsoleCtrlHandler(on_console, FALSE);
   if (change_ != nullptr) ::FindCloseChangeNotification(change_);
-  if (datagrams_ != nullptr) ::CloseHandle(datagrams_);
+  if (datagrams_ != nullptr && owns_datagrams_) ::CloseHandle(datagrams_);
   ::SetEvent(idle_event);  // a handler still waiting goes on
 }
 
@@ -576,6 +576,8 @@ ErrorCode DatagramSocket::listen(std::uint32_t address, std::uint16_t port, bool
   if (s == INVALID_SOCKET) return static_cast<ErrorCode>(::WSAGetLastError());
   const bool multicast = (address >> 28) == 0xe;
   const BOOL on = TRUE;
+  // Room for a burst while it is taken.
+  ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer), sizeof kReceiveBuffer);
   // A group's port is shared; any other is this program's alone.
   ::setsockopt(s, SOL_SOCKET, multicast ? SO_REUSEADDR : SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
                sizeof on);
@@ -610,6 +612,38 @@ std::int64_t DatagramSocket::receive(unsigned char* into, std::size_t size) {
   const int got = ::recv(static_cast<SOCKET>(socket_), reinterpret_cast<char*>(into), static_cast<int>(size), 0);
   if (got >= 0) return got;
   return ::WSAGetLastError() == WSAEMSGSIZE ? static_cast<std::int64_t>(size) : -1;
+}
+
+bool DatagramSocket::wait_for_datagram(int milliseconds) const {
+  if (socket_ == -1) return false;
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(static_cast<SOCKET>(socket_), &readable);
+  const int wait = std::max(milliseconds, 0);
+  timeval timeout{wait / 1000, (wait % 1000) * 1000};
+  return ::select(0, &readable, nullptr, nullptr, &timeout) > 0;
+}
+
+int DatagramSocket::receive_buffer() const {
+  int size = 0;
+  int length = sizeof size;
+  if (socket_ == -1 || ::getsockopt(static_cast<SOCKET>(socket_), SOL_SOCKET, SO_RCVBUF,
+                                    reinterpret_cast<char*>(&size), &length) != 0)
+    return 0;
+  return size;
+}
+
+Wakeup::Wakeup() : handle_(reinterpret_cast<std::intptr_t>(::CreateEventW(nullptr, TRUE, FALSE, nullptr))) {}
+Wakeup::~Wakeup() {
+  if (handle_ != 0 && handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+void Wakeup::notify() { ::SetEvent(reinterpret_cast<HANDLE>(handle_)); }
+void Wakeup::clear() { ::ResetEvent(reinterpret_cast<HANDLE>(handle_)); }
+
+void ChangeWaiter::watch(const Wakeup& wakeup) {
+  if (datagrams_ != nullptr && owns_datagrams_) ::CloseHandle(datagrams_);
+  datagrams_ = reinterpret_cast<HANDLE>(wakeup.handle());
+  owns_datagrams_ = false;
 }
 
 bool address_in_use(ErrorCode error) {

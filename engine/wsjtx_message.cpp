@@ -74,6 +74,27 @@ std::string_view unwrapped(std::string_view call) {
   return call;
 }
 
+// A Logged ADIF's CALL fields whose value WSJT-X wrapped in angle brackets,
+// unwrapped as a QSO Logged's call is (the length made two less).
+void unwrap_calls(std::string& adif) {
+  for (std::size_t at = 0; (at = adif.find('<', at)) != std::string::npos; ++at) {
+    if (adif.size() - at < 7) return;
+    bool call = true;
+    for (std::size_t i = 0; i < 4; ++i) call = call && (adif[at + 1 + i] & ~0x20) == "CALL"[i];
+    if (!call || adif[at + 5] != ':') continue;
+    std::size_t i = at + 6, length = 0;
+    for (; i < adif.size() && adif[i] >= '0' && adif[i] <= '9' && length < 1000; ++i)
+      length = length * 10 + static_cast<std::size_t>(adif[i] - '0');
+    const std::size_t close = adif.find('>', i);
+    if (i == at + 6 || close == std::string::npos || close + 1 + length > adif.size() || length < 2) continue;
+    const std::size_t value = close + 1;
+    if (adif[value] != '<' || adif[value + length - 1] != '>') continue;
+    adif.erase(value + length - 1, 1);
+    adif.erase(value, 1);
+    adif.replace(at + 6, i - (at + 6), std::to_string(length - 2));
+  }
+}
+
 }  // namespace
 
 WsjtxMessage read_wsjtx_message(const unsigned char* data, std::size_t size) {
@@ -89,6 +110,7 @@ WsjtxMessage read_wsjtx_message(const unsigned char* data, std::size_t size) {
     const std::string_view text = fields.bytes(&null);
     if (!fields.ok() || null || text.empty()) return message;
     message.adif = std::string(text);
+    unwrap_calls(message.adif);
     message.kind = WsjtxMessage::Kind::Qso;
     return message;
   }

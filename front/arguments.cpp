@@ -53,9 +53,9 @@ std::vector<Argument> read_arguments(const std::vector<std::string>& arguments, 
       read.push_back({Argument::Kind::Error, 0, argument, {}, "Nieznana opcja " + quoted(argument)});
       continue;
     }
-    const Option& spec = table[option];
+    const Option& asked = table[option];
     Argument found{Argument::Kind::Option, option, argument, {}, {}};
-    if (!spec.value.empty() && (joined || !spec.joined_only)) {
+    if (!asked.value.empty() && (joined || !asked.joined_only)) {
       bool has_value = true;
       if (joined)
         found.value = argument.substr(equals + 1);
@@ -63,10 +63,10 @@ std::vector<Argument> read_arguments(const std::vector<std::string>& arguments, 
         found.value = arguments[++i];
       else
         has_value = false;
-      if (!has_value || (!spec.dashed_value && is_option_like(found.value))) {
+      if (!has_value || (!asked.dashed_value && is_option_like(found.value))) {
         read.push_back({Argument::Kind::Error, option, argument, {},
-                        "Opcja " + quoted(joined ? std::string(spec.name) : argument) + " wymaga " +
-                            std::string(spec.value)});
+                        "Opcja " + quoted(joined ? std::string(asked.name) : argument) + " wymaga " +
+                            std::string(asked.value)});
         continue;
       }
       found.has_value = true;

@@ -225,4 +225,15 @@ std::string converter_help(const ConverterText& converter) {
          "2, gdy wywołanie jest błędne.\n";
 }
 
+std::string follow_one_file_text(const std::string& option) { return "Opcja " + option + " śledzi jeden plik."; }
+
+std::string udp_address_after_equals_text(const std::string& address) {
+  return "Adres UDP podaje się po znaku =: --udp=" + address + ".";
+}
+
+std::string udp_lan_unicast_text(const std::string& address) {
+  return "--udp-lan dotyczy grupy multicast (224.0.0.0-239.255.255.255); " + address +
+         " przyjmuje datagramy tylko z tego komputera.";
+}
+
 }  // namespace front

@@ -67,8 +67,14 @@ std::string udp_failed_text(const std::string& address);
 /// A multicast group joined on no interface.
 std::string udp_not_joined_text(const std::string& address);
 
-/// --follow given more than one file.
-inline constexpr const char* kFollowOneFileText = "Opcja --follow śledzi jeden plik.";
+/// --follow given more than one file: "Opcja OPTION śledzi jeden plik."
+/// with the option given (--follow, -f, --udp or --udp-lan).
+std::string follow_one_file_text(const std::string& option);
+/// --udp given an address after a space: "Adres UDP podaje się po znaku =:
+/// --udp=ADDRESS."
+std::string udp_address_after_equals_text(const std::string& address);
+/// --udp-lan with an address that is no multicast group's.
+std::string udp_lan_unicast_text(const std::string& address);
 
 /// --since after --until.
 inline constexpr const char* kRangeOrderText = "Data --since jest późniejsza niż data --until.";

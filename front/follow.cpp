@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <ctime>
-#include <exception>
 
 #include "engine/file_paths.h"
 #include "engine/progress_display.h"
-#include "engine/wsjtx_message.h"
 #include "front/converter_texts.h"
 #include "front/failure.h"
 #include "front/outcome.h"
@@ -16,7 +14,12 @@
 namespace front {
 namespace {
 
-bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 26; }
+// What a datagram's sender is called: its id, control bytes made "?".
+std::string sender_of(const std::string& id) {
+  std::string sender;
+  for (const char c : id) sender += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  return sender;
+}
 
 }  // namespace
 
@@ -25,6 +28,7 @@ Follower::Follower(std::string source, engine::Options options) : source_(std::m
 }
 
 bool Follower::ends_following(const engine::Outcome& outcome) {
+  if (outcome.status == engine::Outcome::Status::NotFound) return true;  // no file to follow at the path
   return outcome.status == engine::Outcome::Status::Failed &&
          (outcome.failure == engine::Outcome::Failure::NotALog ||
           (outcome.failure == engine::Outcome::Failure::File &&
@@ -34,6 +38,17 @@ bool Follower::ends_following(const engine::Outcome& outcome) {
 }
 
 FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+  // A folder, a FIFO, a device: no file to follow, told as a plain run tells it.
+  engine::platform::PathKind kind = engine::platform::PathKind::Missing;
+  if (engine::platform::path_kind(source_, kind) == 0 &&
+      (kind == engine::platform::PathKind::Directory || kind == engine::platform::PathKind::Other)) {
+    FollowEvent event;
+    event.kind = FollowEvent::Kind::Failed;
+    event.outcome.source_path = source_;
+    event.outcome.status = engine::Outcome::Status::NotFound;
+    event.text = outcome_message(event.outcome).text;
+    return event;
+  }
   (void)engine::platform::state_of(source_, seen_);
   changed_at_ = now;
   FollowEvent event = run(display, now, false);
@@ -46,16 +61,31 @@ FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_
 FollowEvent Follower::look(FollowClock::time_point now) {
   engine::platform::FileState state;
   const bool looked = engine::platform::state_of(source_, state) == 0;
-  const bool changed = !looked || !(state == seen_);
+  bool changed = !looked || !(state == seen_);
   if (changed) {
     seen_ = state;
     changed_at_ = now;
     unended_taken_ = false;
+  } else if (check_taken_) {
+    // Off a change's path: an edit anywhere before the point (a save that
+    // wrote the file anew) makes the source read whole.
+    check_taken_ = false;
+    if (!point_.still_as_taken(source_)) {
+      point_.forget();
+      changed = true;
+    }
   }
   const bool retry = failing_ && now - tried_at_ >= kRetryAfter;
   const bool unended_due = unended_ && !unended_taken_ && now - changed_at_ >= kUnendedRecordAfter;
   if (!changed && !retry && !unended_due) return {};
-  return run(quiet_, now, unended_due);
+  FollowEvent event = run(quiet_, now, unended_due);
+  if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
+  // The datagrams' QSOs that waited for the log go in once it can be written.
+  if (!failing_ && !waiting_.empty() && event.kind != FollowEvent::Kind::Failed) {
+    FollowEvent written = write_waiting(now);
+    if (event.kind == FollowEvent::Kind::None) return written;
+  }
+  return event;
 }
 
 int Follower::wait_milliseconds(FollowClock::time_point now) const {
@@ -64,26 +94,6 @@ int Follower::wait_milliseconds(FollowClock::time_point now) const {
   if (unended_ && !unended_taken_) next = std::min(next, changed_at_ + kUnendedRecordAfter);
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
   return wait > 0 ? static_cast<int>(wait) : 0;
-}
-
-bool Follower::unended_record(std::uint64_t end) const {
-  // What follows the last whole record: blanks, or a record begun.
-  try {
-    engine::platform::OpenedSource opened;
-    if (engine::platform::open_source(source_, opened, engine::platform::Sharing::Everyone) != 0) return false;
-    const engine::platform::OwnedFile file(opened.file);
-    unsigned char bytes[4096];
-    for (std::uint64_t at = end; at < opened.size;) {
-      engine::platform::ErrorCode error = 0;
-      const std::int64_t got = engine::platform::read_at(file.get(), bytes, sizeof bytes, at, error);
-      if (got <= 0) return false;
-      for (std::int64_t i = 0; i < got; ++i)
-        if (!blank(bytes[i])) return true;
-      at += static_cast<std::uint64_t>(got);
-    }
-  } catch (const std::exception&) {
-  }
-  return false;
 }
 
 FollowEvent Follower::told_failure(FollowEvent event) {
@@ -96,14 +106,19 @@ FollowEvent Follower::told_failure(FollowEvent event) {
   return event;
 }
 
+void Follower::succeeded() {
+  failing_ = false;
+  failure_told_.clear();
+}
+
 FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole) {
   tried_at_ = now;
   FollowEvent event;
   engine::platform::FileState state;
   if (engine::platform::state_of(source_, state) == 0 && !state.exists) {
-    failing_ = unended_ = false;
-    failure_told_.clear();
-    point_ = engine::FollowPoint();  // made again: read whole
+    unended_ = false;
+    if (waiting_.empty()) succeeded();  // else the datagrams' failure stands until they are written
+    point_.forget();  // made again: read whole
     if (waiting_told_) return event;
     waiting_told_ = true;
     event.kind = FollowEvent::Kind::Waiting;
@@ -111,27 +126,16 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     return event;
   }
   waiting_told_ = false;
-  std::uint64_t end = 0;  // of the last whole record
-  try {
-    if (!whole) end = engine::whole_records_end(source_);
-    point_.source_end = whole ? ~std::uint64_t{0} : end;
-    event.outcome = engine::convert(source_, display, options_, point_);
-  } catch (const engine::IoError& error) {  // the look for the last record failed
-    event.outcome.source_path = source_;
-    event.outcome.status = engine::Outcome::Status::Failed;
-    event.outcome.failure = engine::Outcome::Failure::File;
-    event.outcome.file_failure = error.failure();
-  }
+  const engine::FollowRun run = engine::follow_source(source_, point_, log_, display, options_, whole);
+  event.outcome = run.outcome;
   if (event.outcome.status == engine::Outcome::Status::Stopped) return event;  // nothing done: nothing told
-  if (whole) {
-    point_.forget_source();  // what it took ends in no <EOR>: the next change reads whole
+  if (whole)
     unended_taken_ = true;
-  } else {
-    unended_ = unended_record(end);
-  }
+  else
+    unended_ = run.begun;
+  check_taken_ = run.read_on;
   if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
-  failing_ = false;
-  failure_told_.clear();
+  succeeded();
   if (event.outcome.status == engine::Outcome::Status::NotFound) {  // gone between the look and the run
     waiting_told_ = false;
     return {};
@@ -141,47 +145,75 @@ FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_po
     last_added_at_ = local_time_text();
     last_sender_.clear();
     event.kind = FollowEvent::Kind::Added;
+    event.text = outcome_message(event.outcome).text;
   }
   return event;
 }
 
 FollowEvent Follower::take_datagram(const unsigned char* data, std::size_t size) {
-  const engine::WsjtxMessage message = engine::read_wsjtx_message(data, size);
+  return take_message(engine::read_wsjtx_message(data, size));
+}
+
+FollowEvent Follower::take_message(engine::WsjtxMessage message) {
   if (message.kind == engine::WsjtxMessage::Kind::Malformed) ++ignored_;
   if (message.kind != engine::WsjtxMessage::Kind::Qso) return {};
+  if (waiting_.size() >= kMostWaiting || waiting_bytes_ + message.adif.size() > kMostWaitingBytes)
+    return refuse(1);
+  waiting_bytes_ += message.adif.size();
+  waiting_.push_back({std::move(message.adif), sender_of(message.id)});
+  return {};
+}
+
+FollowEvent Follower::refuse(std::uint64_t count) {
+  const bool told = not_kept_ > 0;
+  not_kept_ += count;
+  if (told || count == 0) return {};
   FollowEvent event;
-  event.outcome = engine::convert_text(message.adif, source_, quiet_, options_, point_);
-  if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
-  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
-  if (event.outcome.status == engine::Outcome::Status::NoQso ||
-      (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records == 0 &&
-       event.outcome.held == 0))
-    ++ignored_;  // a text with no record
+  event.kind = FollowEvent::Kind::Note;
+  event.text = "W pamięci czeka już " + std::to_string(kMostWaiting) +
+               " QSO z UDP, których nie można jeszcze zapisać do logu; następnych nie zachowuję.";
+  return event;
+}
+
+FollowEvent Follower::write_waiting(FollowClock::time_point now) {
+  if (waiting_.empty()) return {};
+  std::vector<std::string> texts;
+  texts.reserve(waiting_.size());
+  for (const WaitingQso& qso : waiting_) texts.push_back(qso.text);
+  tried_at_ = now;
+  FollowEvent event;
+  const engine::FollowRun run = engine::follow_texts(texts, source_, point_, log_, quiet_, options_);
+  event.outcome = run.outcome;
+  event.datagrams = true;
+  if (event.outcome.status == engine::Outcome::Status::Stopped) return {};  // nothing written: they wait
+  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);  // they wait
+  succeeded();
+  const std::string sender = waiting_.back().sender;
+  waiting_.clear();
+  waiting_bytes_ = 0;
+  ignored_ += run.empty_texts;  // a text with no record
   if (event.outcome.status != engine::Outcome::Status::Converted || event.outcome.records == 0) return {};
   added_ += event.outcome.records;
   last_added_at_ = local_time_text();
-  std::string sender;
-  for (const char c : message.id) sender += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
   last_sender_ = sender;
   event.kind = FollowEvent::Kind::Added;
-  // One parenthesis with any other part of the summary.
-  std::string summary = outcome_message(event.outcome).text;
-  const std::string part = "od " + sender + " przez UDP";
-  if (!summary.empty() && summary.back() == ')')
-    summary.insert(summary.size() - 1, ", " + part);
-  else
-    summary += " (" + part + ")";
-  event.text = summary;
+  event.sender = sender;
+  event.text = outcome_message(event.outcome, {"od " + sender + " przez UDP"}).text;
   return event;
 }
 
 std::string ignored_text(std::uint64_t count) {
-  const std::uint64_t tens = count % 100, ones = count % 10;
   const std::string n = std::to_string(count);
-  if (count == 1) return "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.";
-  if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-    return "Pominięto " + n + " datagramy UDP, które nie są komunikatami WSJT-X.";
+  switch (plural_form(count)) {
+    case PluralForm::One: return "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.";
+    case PluralForm::Few: return "Pominięto " + n + " datagramy UDP, które nie są komunikatami WSJT-X.";
+    case PluralForm::Many: break;
+  }
   return "Pominięto " + n + " datagramów UDP, które nie są komunikatami WSJT-X.";
+}
+
+std::string not_written_text(std::uint64_t count) {
+  return "Nie zapisano do logu " + std::to_string(count) + " QSO z UDP.";
 }
 
 std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const UdpListening& udp,
@@ -192,7 +224,7 @@ std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const
     return engine::platform::address_in_use(error)
                ? udp_port_held_text(udp.given)
                : udp_failed_text(udp.given) + ": " + reason_text(engine::platform::reason_of(error)) + ".";
-  if ((udp.address >> 28) == 0xe && joined == 0) {
+  if (is_multicast(udp.address) && joined == 0) {
     note = udp_not_joined_text(udp.given);
     return {};
   }
@@ -215,6 +247,8 @@ std::string follow_status(const Follower& follower) {
   }
   return text;
 }
+
+std::string datagram_name(const std::string& sender) { return "datagram UDP od " + sender; }
 
 std::string local_time_text() {
   const std::time_t now = std::time(nullptr);

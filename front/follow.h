@@ -4,35 +4,44 @@
 #define TORVANE_FRONT_FOLLOW_H
 
 // Following a source: the log kept up to date while a logging program adds
-// to its ADIF file. Each program waits in its own way (adif2lxt on the
-// system's notices, the windows on a timer) and calls look(); what to do
-// and what to say is decided here.
+// to its ADIF file, and the QSOs of WSJT-X's datagrams beside it. Each
+// program waits in its own way (adif2lxt on the system's notices, the
+// windows on a timer) and calls look(); what to do and what to say is
+// decided here (front/follow_session.h puts it together).
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "engine/conversion.h"
+#include "engine/follow.h"
 #include "engine/platform.h"
 #include "engine/progress_display.h"
+#include "engine/wsjtx_message.h"
 
 namespace front {
 
 using FollowClock = std::chrono::steady_clock;
 
-/// What one look at the followed source came to.
+/// What one look at the followed source, or one write of datagrams' QSOs,
+/// came to.
 struct FollowEvent {
   enum class Kind {
     None,     ///< nothing to tell: nothing changed, or a change added nothing
-    Added,    ///< QSOs were added to the log: `outcome` tells them
+    Added,    ///< QSOs were added to the log: `outcome` tells them, `text` is the summary
     Failed,   ///< a run failed (told once until it succeeds): `text`
     Waiting,  ///< the source is not there (told once until it is): `text`
     Outcome,  ///< the first run's outcome, told as appending tells it
+    Note,     ///< a note ("Uwaga: "): `text`
   };
   Kind kind = Kind::None;
   engine::Outcome outcome;
   std::string text;
+  /// The QSOs came by datagrams (from `sender`), not from the file.
+  bool datagrams = false;
+  std::string sender;
 };
 
 /// How often a source is looked at without a notice, a failed run tried
@@ -40,6 +49,10 @@ struct FollowEvent {
 inline constexpr std::chrono::milliseconds kLookEvery{2000};
 inline constexpr std::chrono::seconds kRetryAfter{10};
 inline constexpr std::chrono::seconds kUnendedRecordAfter{10};
+/// How many datagrams' QSOs (and how many bytes of their texts) wait in
+/// memory for the log at most; more are not kept, and that is told.
+inline constexpr std::size_t kMostWaiting = 10000;
+inline constexpr std::size_t kMostWaitingBytes = 8 * 1024 * 1024;
 
 /// The display of a follower's later runs (the looks after the first, the
 /// datagrams): no progress shown; a wait for another writer's lock told
@@ -67,7 +80,7 @@ class Follower {
  public:
   /// `options.append` is implied; `options.stop` is asked while a run waits
   /// for another writer's lock (a run given up tells nothing: the caller
-  /// ends following).
+  /// ends following; datagrams' QSOs it was to write still wait).
   Follower(std::string source, engine::Options options);
 
   /// What the later runs tell of a wait for the lock.
@@ -80,16 +93,32 @@ class Follower {
   FollowEvent first(engine::ProgressDisplay& display, FollowClock::time_point now);
   /// Looks at the source now, and runs when it changed since the last look,
   /// when a failed run is to be tried again, or when a last record without
-  /// its end has stayed as it is for kUnendedRecordAfter.
+  /// its end has stayed as it is for kUnendedRecordAfter; after a run that
+  /// read on, the next look makes sure the part taken before is as it was
+  /// (an edit anywhere in it makes the source read whole). Datagrams' QSOs
+  /// waiting for a log that could not be written are tried again with it.
   FollowEvent look(FollowClock::time_point now);
   /// How long to wait for a notice before the next look.
   int wait_milliseconds(FollowClock::time_point now) const;
+
   /// A datagram that reached the socket: the QSO of WSJT-X's "Logged ADIF"
-  /// or "QSO Logged" appended to the log as a file that held it alone would
-  /// be (Added: `text` is the summary, naming its sender); any other message
-  /// of WSJT-X's ignored; anything else ignored and counted.
+  /// or "QSO Logged" kept to be written (write_waiting()); any other message
+  /// of WSJT-X's ignored; anything else ignored and counted. A Note when the
+  /// QSOs waiting reach kMostWaiting (told once).
   FollowEvent take_datagram(const unsigned char* data, std::size_t size);
-  /// The datagrams ignored that were no messages of WSJT-X's.
+  /// The same for a datagram read already.
+  FollowEvent take_message(engine::WsjtxMessage message);
+  /// Writes every QSO of the datagrams taken in one run (Added, `text` the
+  /// summary naming the sender); while the log cannot be written they wait,
+  /// tried again with the file's runs.
+  FollowEvent write_waiting(FollowClock::time_point now);
+  /// QSOs of datagrams not kept (past the bound): a Note the first time.
+  FollowEvent refuse(std::uint64_t count);
+  /// The datagrams' QSOs not written yet, and those not kept (past the bound).
+  std::size_t waiting() const { return waiting_.size(); }
+  std::uint64_t not_kept() const { return not_kept_; }
+  /// Datagrams ignored that were no messages of WSJT-X's (or held no record).
+  void count_ignored(std::uint64_t count) { ignored_ += count; }
   std::uint64_t ignored() const { return ignored_; }
 
   /// Whether the first run's outcome ends following: an earlier log that is
@@ -105,22 +134,26 @@ class Follower {
 
  private:
   FollowEvent run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
-  // Whether the source holds more than blanks after its last whole record,
-  // which ends at `end`.
-  bool unended_record(std::uint64_t end) const;
   // A run's failure, told once until a run succeeds: the event to tell, or
   // none when these words were told already.
   FollowEvent told_failure(FollowEvent event);
+  void succeeded();
 
+  struct WaitingQso {
+    std::string text, sender;
+  };
   std::string source_;
   engine::Options options_;
   QuietDisplay quiet_;
-  engine::FollowPoint point_;
+  engine::SourcePoint point_;
+  engine::FollowedLog log_;
   engine::platform::FileState seen_;  // the source at the last look
   FollowClock::time_point changed_at_{}, tried_at_{};
-  bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false;
+  bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false, check_taken_ = false;
   std::string failure_told_;
-  std::uint64_t added_ = 0, ignored_ = 0;
+  std::deque<WaitingQso> waiting_;
+  std::size_t waiting_bytes_ = 0;
+  std::uint64_t added_ = 0, ignored_ = 0, not_kept_ = 0;
   std::string last_added_at_, last_sender_;
 };
 
@@ -136,6 +169,8 @@ struct UdpListening {
 /// could be joined on no interface (then `socket` is left closed).
 std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const UdpListening& udp,
                                  std::string& note);
+/// Whether `address` (host order) is a multicast group's.
+constexpr bool is_multicast(std::uint32_t address) { return (address >> 28) == 0xe; }
 
 /// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy." (NAME: `log`, or beside the source)
 std::string following_text(const std::string& source, const std::string& log = {});
@@ -146,6 +181,10 @@ std::string follow_status(const Follower& follower);
 /// "Pominięto N datagramów UDP, które nie są komunikatami WSJT-X." (the
 /// number's Polish plural).
 std::string ignored_text(std::uint64_t count);
+/// "Nie zapisano do logu N QSO z UDP." (following ended with them waiting).
+std::string not_written_text(std::uint64_t count);
+/// What the "Uwaga:" lines of a datagram's QSOs name: "datagram UDP od SENDER".
+std::string datagram_name(const std::string& sender);
 /// The local time now, "HH:MM:SS".
 std::string local_time_text();
 

@@ -66,10 +66,7 @@ std::string range_text(const engine::Outcome& outcome) {
 
 // "było" or "były" after a number: "były" where it ends in 2, 3 or 4 but
 // not in 12, 13 or 14.
-const char* were(std::uint64_t count) {
-  const std::uint64_t last = count % 10, last_two = count % 100;
-  return last >= 2 && last <= 4 && (last_two < 12 || last_two > 14) ? "były" : "było";
-}
+const char* were(std::uint64_t count) { return plural_form(count) == PluralForm::Few ? "były" : "było"; }
 
 // The parts that follow a summary, in one parenthesis: " (A, B)".
 std::string parenthesis(const std::vector<std::string>& parts) {
@@ -112,7 +109,8 @@ std::vector<std::string> report_lines(const engine::Outcome& outcome) {
       if (lines_left_out)
         text += "wiersz " + std::to_string(qso.line);
       else
-        text += "QSO " + std::to_string(qso.number) + " (wiersz " + std::to_string(qso.line) + ")";
+        text += "QSO " + std::to_string(qso.number) +
+                (qso.line != 0 ? " (wiersz " + std::to_string(qso.line) + ")" : "");  // a datagram's: no line
     }
     if (report.counts[kind] > engine::Report::kShown) text += ", …";
     lines.push_back(text);
@@ -120,7 +118,13 @@ std::vector<std::string> report_lines(const engine::Outcome& outcome) {
   return lines;
 }
 
-Message outcome_message(const engine::Outcome& outcome) {
+PluralForm plural_form(std::uint64_t count) {
+  const std::uint64_t last = count % 10, last_two = count % 100;
+  if (count == 1) return PluralForm::One;
+  return last >= 2 && last <= 4 && (last_two < 12 || last_two > 14) ? PluralForm::Few : PluralForm::Many;
+}
+
+Message outcome_message(const engine::Outcome& outcome, const std::vector<std::string>& more) {
   using Status = engine::Outcome::Status;
   switch (outcome.status) {
     case Status::NoSource:
@@ -133,6 +137,7 @@ Message outcome_message(const engine::Outcome& outcome) {
       std::vector<std::string> parts;
       if (added && outcome.held > 0) parts.push_back(std::to_string(outcome.held) + " już w nim " + were(outcome.held));
       if (outcome.out_of_range > 0) parts.push_back(std::to_string(outcome.out_of_range) + " spoza zakresu dat pominięto");
+      parts.insert(parts.end(), more.begin(), more.end());
       const std::string text = added ? std::to_string(outcome.records) + " QSO(s) dopisanych do pliku " + outcome.output_name
                                      : summary_text(outcome.records, outcome.output_name);
       Message message{text + parenthesis(parts), kDoneCaption, false, {}};

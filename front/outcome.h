@@ -22,7 +22,14 @@ struct Message {
   std::string details;
 };
 
-Message outcome_message(const engine::Outcome& outcome);
+/// `parts`: more parts of a summary of QSOs written, in its parenthesis
+/// after the others ("od WSJT-X przez UDP").
+Message outcome_message(const engine::Outcome& outcome, const std::vector<std::string>& parts = {});
+
+/// The Polish plural's three forms of a noun after a number: 1, the
+/// numbers that end in 2, 3 or 4 but not in 12, 13 or 14, and the rest.
+enum class PluralForm { One, Few, Many };
+PluralForm plural_form(std::uint64_t count);
 
 /// A run of several `sources` into `output_name` that failed: none of them
 /// was written.

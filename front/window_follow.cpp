@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "front/window_follow.h"
 
-#include <vector>
+#include <utility>
 
 #include "front/converter_texts.h"
 #include "front/failure.h"
@@ -28,30 +28,28 @@ ControlStates control_states(const std::string& edit1, bool append_ticked, bool 
 std::optional<Message> WindowFollowing::start(const std::string& edit1, const std::string& since,
                                               engine::ProgressDisplay& display, bool udp, const std::string& address) {
   if (ticking_) return std::nullopt;  // a Start clicked while the last tick ends
-  stop();
+  (void)stop();
   WindowRequest request = window_request(true, since);
   if (request.refusal) return request.refusal;
+  if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
+  request.options.stop = [this] { return stop_asked_; };
+  auto session = std::make_unique<FollowSession>(edit1, request.options);
+  session->quiet().waiting = [this](const std::string& path) { status_ = waiting_text(path); };
+  session->quiet().pause = [this] {
+    if (while_waiting) while_waiting();
+  };
   std::string udp_note;
-  if (udp && !edit1.empty()) {
+  if (udp) {
     const std::size_t first = address.find_first_not_of(" \t");
     const std::string given =
         first == std::string::npos ? kUdpDefault : address.substr(first, address.find_last_not_of(" \t") - first + 1);
     UdpListening listening{given, 0, 0, false};
     if (!read_udp_address(given, listening.address, listening.port))
       return Message{bad_udp_text(given), kErrorCaption, true, {}};
-    auto socket = std::make_unique<engine::platform::DatagramSocket>();
-    if (const std::string failure = listen_for_datagrams(*socket, listening, udp_note); !failure.empty())
+    if (const std::string failure = session->listen(listening, nullptr, udp_note); !failure.empty())
       return Message{failure, kErrorCaption, true, {}};
-    if (socket->open()) socket_ = std::move(socket);
   }
-  if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
-  request.options.stop = [this] { return stop_asked_; };
-  auto follower = std::make_unique<Follower>(edit1, request.options);
-  follower->quiet().waiting = [this](const std::string& path) { status_ = waiting_text(path); };
-  follower->quiet().pause = [this] {
-    if (while_waiting) while_waiting();
-  };
-  const FollowEvent first = follower->first(display, FollowClock::now());
+  const FollowEvent first = session->first(display, FollowClock::now());
   if (on_event) on_event(first);
   std::optional<Message> box;
   switch (first.kind) {
@@ -60,45 +58,42 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
       break;
     case FollowEvent::Kind::Failed:
       box = outcome_message(first.outcome);
-      if (Follower::ends_following(first.outcome)) return box;
+      if (Follower::ends_following(first.outcome)) {
+        status_.clear();
+        return box;  // the session, and its socket, go
+      }
       status_ = first.text;
       break;
     default:
       box = outcome_message(first.outcome);
-      status_ = follow_status(*follower);
+      status_ = follow_status(session->follower());
       break;
   }
   if (!udp_note.empty()) {
     status_ += ' ';
     status_ += udp_note;
   }
-  follower_ = std::move(follower);
+  session_ = std::move(session);
   return box;
 }
 
 bool WindowFollowing::tick() {
-  if (follower_ == nullptr || ticking_) return false;
+  if (session_ == nullptr || ticking_) return false;
   ticking_ = true;
   const std::string before = status_;
   bool changed = false;
-  const auto told = [&](const FollowEvent& event) {
+  for (const FollowEvent& event : session_->step(FollowClock::now())) {
     if (event.kind != FollowEvent::Kind::None && on_event) on_event(event);
     switch (event.kind) {
-      case FollowEvent::Kind::None: return;
-      case FollowEvent::Kind::Added: status_ = follow_status(*follower_); break;
+      case FollowEvent::Kind::None: continue;
+      case FollowEvent::Kind::Added: status_ = follow_status(session_->follower()); break;
       default: status_ = event.text; break;
     }
     changed = true;
-  };
-  if (socket_ != nullptr) {
-    std::vector<unsigned char> datagram(65536);
-    for (std::int64_t size; (size = socket_->receive(datagram.data(), datagram.size())) >= 0;)
-      told(follower_->take_datagram(datagram.data(), static_cast<std::size_t>(size)));
   }
-  told(follower_->look(FollowClock::now()));
   ticking_ = false;
   if (stop_asked_) {  // while it waited
-    end();
+    left_box_ = end();
     return true;
   }
   const bool waited = status_ != before;  // told in the status line while it waited
@@ -106,19 +101,28 @@ bool WindowFollowing::tick() {
   return changed || waited;
 }
 
-void WindowFollowing::stop() {
+std::optional<Message> WindowFollowing::stop() {
   if (ticking_) {
     stop_asked_ = true;  // the wait gives up; the tick ends following
-    return;
+    return std::nullopt;
   }
-  end();
+  return end();
 }
 
-void WindowFollowing::end() {
-  follower_.reset();
-  socket_.reset();
+std::optional<Message> WindowFollowing::end() {
+  std::optional<Message> box;
+  if (session_ != nullptr) {
+    stop_asked_ = true;  // the last run gives up a wait for another writer's lock
+    const bool ticking = std::exchange(ticking_, true);  // a tick from the events meanwhile does nothing
+    (void)session_->finish();
+    ticking_ = ticking;
+    if (const std::uint64_t left = session_->not_written(); left > 0)
+      box = Message{not_written_text(left), kErrorCaption, true, {}};
+  }
+  session_.reset();
   status_.clear();
   stop_asked_ = false;
+  return box;
 }
 
 }  // namespace front

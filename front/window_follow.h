@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "front/follow.h"
+#include "front/follow_session.h"
 #include "front/outcome.h"
 
 namespace front {
@@ -39,20 +41,27 @@ class WindowFollowing {
  public:
   /// Start with "Śledź plik" ticked: the box that says why it cannot start,
   /// or the first run (its progress window through `display`) and the box of
-  /// its outcome, after which following goes on unless that run ends it.
-  /// With `udp`, WSJT-X's datagrams to `address` too ("ADRES:PORT"; empty:
-  /// kUdpDefault), or the box that says why they cannot be listened for.
+  /// its outcome, after which following goes on unless that run ends it (the
+  /// window shows the box with the timer going: following goes on while it
+  /// is open). With `udp`, WSJT-X's datagrams to `address` too
+  /// ("ADRES:PORT"; empty: kUdpDefault), or the box that says why they
+  /// cannot be listened for. A start refused leaves no socket open.
   std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display,
                                bool udp = false, const std::string& address = {});
-  /// The timer's tick: a look at the source; true when the status changed.
-  /// A tick that comes while one runs (from the events handled while it
-  /// waits) does nothing.
+  /// The timer's tick: the datagrams received since, and a look at the
+  /// source; true when the status changed. A tick that comes while one runs
+  /// (from the events handled while it waits) does nothing.
   bool tick();
-  /// Zatrzymaj, Koniec, the window closed. Asked while a tick waits for
-  /// another writer's lock, it gives the wait up (the log as it was), and
-  /// following ends as that tick ends.
-  void stop();
-  bool following() const { return follower_ != nullptr && !stop_asked_; }
+  /// Zatrzymaj, Koniec, the window closed: the box that tells the QSOs of
+  /// datagrams that did not reach the log, if any (their last run does not
+  /// wait for another writer's lock). Asked while a tick waits for another
+  /// writer's lock, it gives the wait up (the log as it was), and following
+  /// ends as that tick ends: that box is then left_box()'s.
+  std::optional<Message> stop();
+  /// The box of a following that ended as a tick ended (stop() asked while
+  /// the tick waited), once.
+  std::optional<Message> left_box() { return std::exchange(left_box_, std::nullopt); }
+  bool following() const { return session_ != nullptr && !stop_asked_; }
   /// Called a few times a second while a tick waits for another writer's
   /// lock, the status line saying so from the first call on: the toolkit
   /// shows status() and handles its events there (the window stays drawn,
@@ -65,12 +74,12 @@ class WindowFollowing {
   std::function<void(const FollowEvent&)> on_event;
 
  private:
-  void end();
+  std::optional<Message> end();
 
-  std::unique_ptr<Follower> follower_;
-  std::unique_ptr<engine::platform::DatagramSocket> socket_;
+  std::unique_ptr<FollowSession> session_;
   std::string status_;
   bool ticking_ = false, stop_asked_ = false;
+  std::optional<Message> left_box_;
 };
 
 }  // namespace front

@@ -12,7 +12,10 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -219,7 +222,134 @@ TEST(FollowCliTest, ADatagramReachesTheLogAndAHeldPortIsTold) {
   follower.kill();
   follower.wait();
   EXPECT_EQ(run_adif2lxt({"--udp=1.2.3:2237", "x.adi"}, dir.path()).status, 2);
+  // --udp-lan with an address that is no group's changes nothing, and says so.
+  Started lan({"-q", address, "--udp-lan", "wsjtx_log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return lan.out().find("QSO") != std::string::npos; })) << lan.out();
+  lan.kill();
+  const test_support::CommandResult told = lan.wait();
+  EXPECT_NE(told.err.find("Uwaga: --udp-lan dotyczy grupy multicast"), std::string::npos) << told.err;
 }
+
+// The QSO of a Logged ADIF, its call SP<number>UDP.
+test_support::Datagram logged(int number) {
+  std::string call = "SP";
+  call += std::to_string(number) + "UDP";
+  return test_support::Datagram::logged_adif("<EOH>\n<call:" + std::to_string(call.size()) + ">" + call +
+                                             " <mode:3>FT8 <qso_date:8>20241204 <time_on:4>1200 <band:3>20m <eor>");
+}
+
+// Datagrams' QSOs are kept until they are in the log: while the log cannot
+// be written (then tried again with the file's retries), in a burst the
+// system's buffer could not hold, among many datagrams that are none of
+// WSJT-X's; a steady stream leaves a stop answered.
+TEST(FollowCliTest, EveryDatagramsQsoReachesTheLog) {
+  const struct {
+    const char* name;
+    int valid;  // QSOs sent
+    std::function<void(std::uint16_t port, TempDir& dir)> send;
+  } cases[] = {
+      {"the log unwritable while they come", 2,
+       [](std::uint16_t port, TempDir& dir) {
+         std::filesystem::rename(test_support::native(dir.file("wsjtx_log.lxt")),
+                                 test_support::native(dir.file("kept.lxt")));
+         test_support::make_directory(dir.file("wsjtx_log.lxt"));  // no log can be written there
+         test_support::send_datagram(port, logged(0));
+         test_support::send_datagram(port, logged(1));
+         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         std::filesystem::remove(test_support::native(dir.file("wsjtx_log.lxt")));
+         std::filesystem::rename(test_support::native(dir.file("kept.lxt")),
+                                 test_support::native(dir.file("wsjtx_log.lxt")));
+       }},
+      {"a burst of 1,000 at once", 1000,
+       [](std::uint16_t port, TempDir&) {
+         std::vector<test_support::Datagram> burst;
+         for (int i = 0; i < 1000; ++i) burst.push_back(logged(i));
+         test_support::send_datagrams(port, burst);
+       }},
+      {"200 among 50,000 that are no messages", 200,
+       [](std::uint16_t port, TempDir&) {
+         std::vector<test_support::Datagram> mixed;
+         std::mt19937 random(38);
+         for (int i = 0, valid = 0; i < 50200; ++i) {
+           if (valid < 200 && i % 251 == 7) {
+             mixed.push_back(logged(valid++));
+             continue;
+           }
+           test_support::Datagram junk;
+           junk.bytes.resize(20 + random() % 200);
+           for (unsigned char& b : junk.bytes) b = static_cast<unsigned char>(random());
+           mixed.push_back(std::move(junk));
+         }
+#ifdef _WIN32
+         // Under Wine the system's buffer is Linux's, capped, and Wine's own way to a socket slower than its
+         // sender's: there the sender pauses now and then (on the loopback of Linux it never does).
+         for (std::size_t at = 0; at < mixed.size(); at += 1000) {
+           test_support::send_datagrams(
+               port, std::vector<test_support::Datagram>(mixed.begin() + static_cast<std::ptrdiff_t>(at),
+                                                          mixed.begin() + static_cast<std::ptrdiff_t>(
+                                                                              std::min(at + 1000, mixed.size()))));
+           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         }
+#else
+         test_support::send_datagrams(port, mixed);
+#endif
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("wsjtx_log.adi"), many(0, 3));
+    const std::uint16_t port = test_support::free_udp_port();
+    Started follower({"-q", "--udp=127.0.0.1:" + std::to_string(port), "wsjtx_log.adi"}, dir.path());
+    ASSERT_TRUE(within(30, [&] { return follower.out().find("3 QSO(s)") != std::string::npos; })) << follower.out();
+    c.send(port, dir);
+    const std::size_t all = (3u + c.valid) * 90;
+    EXPECT_TRUE(within(20, [&] { return size_of(dir.file("wsjtx_log.lxt")) == all; }))
+        << size_of(dir.file("wsjtx_log.lxt")) / 90 - 3 << " of " << c.valid;
+#ifndef _WIN32
+    follower.signal(SIGTERM);
+#else
+    follower.kill();
+#endif
+    const test_support::CommandResult ended = follower.wait();
+#ifndef _WIN32
+    EXPECT_EQ(ended.status, 0) << ended.err;
+#endif
+    const std::string log = read_file(dir.file("wsjtx_log.lxt"));
+    std::set<std::string> calls;
+    for (std::size_t at = 3 * 90; at + 90 <= log.size(); at += 90) calls.insert(log.substr(at + 24, 11));
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(c.valid));  // each once
+  }
+}
+
+#ifndef _WIN32
+// A stream of datagrams that never stops leaves the file looked at and a
+// stop answered; the QSOs received go in, or are told as not written.
+TEST(FollowCliTest, AStreamOfDatagramsLeavesAStopAnswered) {
+  TempDir dir;
+  write_file(dir.file("wsjtx_log.adi"), many(0, 3));
+  const std::uint16_t port = test_support::free_udp_port();
+  Started follower({"-q", "--udp=127.0.0.1:" + std::to_string(port), "wsjtx_log.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] { return follower.out().find("3 QSO(s)") != std::string::npos; })) << follower.out();
+  std::atomic<bool> sending{true};
+  std::thread stream([&] {
+    for (int i = 0; sending; ++i) test_support::send_datagram(port, logged(i % 5000));
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  add(dir.file("wsjtx_log.adi"), record(9000, 5));  // the file is looked at meanwhile
+  EXPECT_TRUE(within(10, [&] { return read_file(dir.file("wsjtx_log.lxt")).find("SP9000AB") != std::string::npos; }));
+  follower.signal(SIGTERM);
+  const test_support::CommandResult result = follower.wait(5);  // then killed
+  sending = false;
+  stream.join();
+  EXPECT_NE(result.status, 128 + SIGKILL) << "SIGTERM not answered within 5 s while datagrams came";
+  if (result.status != 0) {
+    EXPECT_NE(result.err.find("Nie zapisano do logu"), std::string::npos) << result.err;
+  }
+  const std::string log = read_file(dir.file("wsjtx_log.lxt"));
+  EXPECT_EQ(log.size() % 90, 0u);
+}
+#endif
 
 #ifndef _WIN32
 // Two followers listening to one multicast group both get every QSO; inside
@@ -249,6 +379,21 @@ TEST(FollowCliTest, TwoListenersOfOneGroupBothGetTheQso) {
     const std::string log = read_file(dir.file(std::string(side) + "/wsjtx_log.lxt"));
     EXPECT_EQ(log.size(), 90u) << read_file(dir.file(std::string(side) + ".out"));
     EXPECT_EQ(log.compare(24, 5, "SP888"), 0) << log;
+  }
+}
+#endif
+
+#ifndef _WIN32
+// A path that is no file to follow (a folder, a device) ends it at the start
+// as a plain run tells it.
+TEST(FollowCliTest, APathThatIsNoFileEndsItAtTheStart) {
+  TempDir dir;
+  test_support::make_directory(dir.file("folder.adi"));
+  for (const std::string& path : {dir.file("folder.adi"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    const auto result = run_adif2lxt({"-f", path}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Błąd: Plik \"" + path + "\" nie został znaleziony!"), std::string::npos) << result.err;
   }
 }
 #endif

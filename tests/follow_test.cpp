@@ -9,10 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/adif_reader.h"
 #include "engine/conversion.h"
+#include "engine/follow.h"
+#include "engine/input_file.h"
 #include "front/follow.h"
 #include "front/outcome.h"
 #include "tests/test_support.h"
@@ -65,14 +69,21 @@ std::string appended(const std::string& log, const std::string& source, const en
 
 struct Follower {
   TempDir dir;
-  engine::FollowPoint point;
+  engine::SourcePoint point;
+  engine::FollowedLog followed;
   engine::Options options;
+  engine::FollowRun last;  // what the last run did
   std::string source() const { return dir.file("wsjtx_log.adi"); }
   std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
   engine::Outcome run() {
-    point.source_end = engine::whole_records_end(source());
     RecordingProgress display;
-    return engine::convert(source(), display, options, point);
+    last = engine::follow_source(source(), point, followed, display, options);
+    return last.outcome;
+  }
+  engine::Outcome give(const std::vector<std::string>& texts) {
+    RecordingProgress display;
+    last = engine::follow_texts(texts, source(), point, followed, display, options);
+    return last.outcome;
   }
 };
 
@@ -115,8 +126,8 @@ TEST(FollowTest, AfterEachChangeTheLogIsWhatAppendingMakesOfIt) {
     const engine::Outcome outcome = follower.run();
     EXPECT_NE(outcome.status, Status::Failed);
     EXPECT_EQ(follower.log(), appended(before, source));
-    EXPECT_EQ(follower.point.read_on_source, c.read_on);
-    EXPECT_TRUE(follower.point.kept_log);
+    EXPECT_EQ(follower.last.read_on, c.read_on);
+    EXPECT_TRUE(follower.last.kept_log);
   }
 }
 
@@ -132,7 +143,7 @@ TEST(FollowTest, ASourceThatTurnsOutNotUtf8IsReadWhole) {
   write_file(follower.source(), source);
   EXPECT_EQ(follower.run().status, Status::Converted);
   EXPECT_EQ(follower.log(), appended(before, source));
-  EXPECT_FALSE(follower.point.read_on_source);
+  EXPECT_FALSE(follower.last.read_on);
 }
 
 // Each change's counts are its own, and the report numbers the lines of the
@@ -168,7 +179,7 @@ TEST(FollowTest, ALogChangedByAnotherProgramIsReadAgain) {
   write_file(follower.dir.file("wsjtx_log.lxt"), log);
   write_file(follower.source(), source);
   EXPECT_EQ(follower.run().records, 2u);  // the QSO taken out comes back, as appending puts it
-  EXPECT_FALSE(follower.point.kept_log);
+  EXPECT_FALSE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), appended(log, source));
 }
 
@@ -182,42 +193,62 @@ TEST(FollowTest, ARecordGivenBesideTheSourceGoesInOnce) {
   ASSERT_EQ(follower.run().status, Status::Converted);
   const std::string before = follower.log();
   const std::string text = "<adif_ver:5>3.1.0\n<EOH>\n" + record(900, "DL1ABC", "Łukasz");
-  RecordingProgress display;
-  const engine::Outcome given = engine::convert_text(text, follower.source(), display, {}, follower.point);
+  const engine::Outcome given = follower.give({text});
   EXPECT_EQ(given.status, Status::Converted);
   EXPECT_EQ(given.records, 1u);
-  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_TRUE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), appended(before, text));
   const std::string after = follower.log();
-  EXPECT_EQ(engine::convert_text(text, follower.source(), display, {}, follower.point).status, Status::AllHeld);
+  EXPECT_EQ(follower.give({text}).status, Status::AllHeld);
   write_file(follower.source(), start + record(900, "DL1ABC", "Łukasz"));  // the same QSO by the file
   const engine::Outcome by_file = follower.run();
   EXPECT_EQ(by_file.records, 0u);
   EXPECT_EQ(by_file.held, 1u);
-  EXPECT_TRUE(follower.point.read_on_source);
-  EXPECT_TRUE(follower.point.kept_log);
+  EXPECT_TRUE(follower.last.read_on);
+  EXPECT_TRUE(follower.last.kept_log);
   EXPECT_EQ(follower.log(), after);
   EXPECT_EQ(follower.dir.listing(), (std::vector<std::string>{"wsjtx_log.adi", "wsjtx_log.lxt"}));
 }
 
-TEST(FollowTest, TheLastWholeRecordEndsAtItsMarkInAnyCase) {
+// Where the whole records end, read by the reader's rules forward from a
+// place, and whether a record is begun after them.
+TEST(FollowTest, TheWholeRecordsEndWhereTheReadingOfTheirFieldsEnds) {
   TempDir dir;
+  const std::string one = "<call:4>SP3A <eor>\r\n";  // ends at 18
   const struct {
     const char* name;
     std::string bytes;
     std::uint64_t end;
+    bool begun;
   } cases[] = {
-      {"none", "no records here", 0},
-      {"an empty file", "", 0},
-      {"lower case", "<call:4>SP3A <eor>\r\n<call:3>DL", 18},
-      {"upper case at the very end", "<call:4>SP3A <EOR>", 18},
-      {"a mark across the blocks read back",
-       std::string(64 * 1024 - 2, ' ') + "<EoR>" + std::string(64 * 1024, ' '), 64 * 1024 + 3},
+      {"an empty file", "", 0, false},
+      {"text alone", "no records here", 0, false},
+      {"a header alone", "WSJT-X ADIF Export<eoh>\r\n", 0, false},
+      {"a record, then CR LF", one, 18, false},
+      {"the mark in upper case at the very end", "<call:4>SP3A <EOR>", 18, false},
+      {"a record begun after one", one + "<call:3>DL", 18, true},
+      {"a tag cut by the end", one + "<cal", 18, true},
+      {"a mark cut by the end", one + "<call:2>DL <eo", 18, true},
+      {"blanks, a form feed and a NUL after it", one + " \t\f\r\n" + std::string(1, '\0') + "\r\n", 18, false},
+      {"a Ctrl-Z and bytes after it", one + "\x1a<call:3>DL1", 18, false},
+      {"a Ctrl-Z inside a record begun", one + "<call:3>DL1\x1a <eor>", 18, true},
+      {"<eor> inside a value, the record cut", "<call:5>K400X <comment:12>see <eor>", 0, true},
+      {"<eor> inside a value, the record whole", "<call:5>K400X <comment:12>see <eor> ok <eor>", 44, false},
+      {"a length past the end", one + "<call:40>SP3A <eor>", 18, true},
+      {"a field whose data ends at the end", one + "<call:4>SP3A", 18, true},
+      {"an <eor> with no field before it", one + "<eor>", 18, false},
+      {"a record dropped by a header", "<call:4>SP3A <eoh>", 0, false},
+      {"a mark across the reader's blocks",
+       std::string(64 * 1024 - 10, ' ') + "<call:1>A<EoR>" + std::string(64 * 1024, ' '), 64 * 1024 + 4, false},
+      {"a value counted in characters", "<name:5>Józef <call:2>DL <eor>", 31, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_file(dir.file("s.adi"), c.bytes);
-    EXPECT_EQ(engine::whole_records_end(dir.file("s.adi")), c.end);
+    engine::InputFile input(dir.file("s.adi"));
+    const engine::AdifReader::WholeRecords found = engine::AdifReader(input).whole_records();
+    EXPECT_EQ(found.end, c.end);
+    EXPECT_EQ(found.begun, c.begun);
   }
 }
 
@@ -235,12 +266,33 @@ struct Clocked {
   front::FollowClock::time_point now = front::FollowClock::now();
   RecordingProgress display;
   FollowEvent first() { return follower.first(display, now); }
+  // A datagram taken, then every QSO taken written.
+  FollowEvent give(const test_support::Datagram& datagram) {
+    const FollowEvent taken = follower.take_datagram(datagram.bytes.data(), datagram.bytes.size());
+    return taken.kind != Kind::None ? taken : follower.write_waiting(now);
+  }
   FollowEvent after(seconds wait) {
     now += wait;
     return follower.look(now);
   }
   std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
 };
+
+// Two logs alike, or where they part and how long each is.
+testing::AssertionResult same_lines(const std::string& got, const std::string& wanted) {
+  if (got == wanted) return testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+  at -= at % 90;
+  return testing::AssertionFailure() << "the log (" << got.size() / 90 << " lines) differs from line " << at / 90 + 1
+                                     << ": " << got.substr(at, 180) << "\nwanted (" << wanted.size() / 90
+                                     << " lines): " << wanted.substr(at, 180);
+}
+
+// Adds `text` to the followed source's end.
+void add_to(Clocked& f, const std::string& text) {
+  test_support::append_file(f.dir.file("wsjtx_log.adi"), text);
+}
 
 // What a follower does and says at each look, on a clock of the test's.
 TEST(FollowerTest, ASourceNotThereYetIsWaitedForAndSaidOnce) {
@@ -272,18 +324,18 @@ TEST(FollowerTest, ADatagramsQsoGoesInOnce) {
   const std::string before = f.log();
   const std::string adif = "<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n" + record(900, "DL1ABC");
   const test_support::Datagram logged = test_support::Datagram::logged_adif(adif);
-  const FollowEvent added = f.follower.take_datagram(logged.bytes.data(), logged.bytes.size());
+  const FollowEvent added = f.give(logged);
   EXPECT_EQ(added.kind, Kind::Added);
   EXPECT_EQ(added.text, "1 QSO(s) dopisanych do pliku " + added.outcome.output_name + " (od WSJT-X przez UDP)");
   EXPECT_EQ(f.log(), appended(before, adif));
   const std::string after = f.log();
-  EXPECT_EQ(f.follower.take_datagram(logged.bytes.data(), logged.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(logged).kind, Kind::None);
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
   EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);  // held
   EXPECT_EQ(f.log(), after);
   const test_support::Datagram heartbeat = test_support::Datagram::header(0).number(3, 4);
   const unsigned char noise[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  EXPECT_EQ(f.follower.take_datagram(heartbeat.bytes.data(), heartbeat.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(heartbeat).kind, Kind::None);
   EXPECT_EQ(f.follower.take_datagram(noise, sizeof noise).kind, Kind::None);
   EXPECT_EQ(f.follower.ignored(), 1u);
   EXPECT_EQ(front::ignored_text(1), "Pominięto 1 datagram UDP, który nie jest komunikatem WSJT-X.");
@@ -310,19 +362,19 @@ TEST(FollowerTest, AQsoLoggedAndItsLoggedAdifGiveOneLine) {
       .text("")
       .text("")
       .date_time(2461392, (11 * 3600 + 46 * 60) * 1000, 0);  // marked local, read as UTC
-  EXPECT_EQ(f.follower.take_datagram(five.bytes.data(), five.bytes.size()).kind, Kind::Added);
+  EXPECT_EQ(f.give(five).kind, Kind::Added);
   const test_support::Datagram twelve = test_support::Datagram::logged_adif(
       "<EOH>\n<call:9>PJ4/K1ABC <gridsquare:4>FK52 <mode:3>FT8 <qso_date:8>20261217 <time_on:6>114615 "
       "<band:3>20m <freq:9>14.075123 <eor>");
-  EXPECT_EQ(f.follower.take_datagram(twelve.bytes.data(), twelve.bytes.size()).kind, Kind::None);  // held
+  EXPECT_EQ(f.give(twelve).kind, Kind::None);  // held
   const std::string log = f.log();
   EXPECT_EQ(log.size(), 90u);
   EXPECT_EQ(log.substr(0, 35), "17.12.26 1146    14.075 PJ4/K1ABC  ");
   const test_support::Datagram bare = test_support::Datagram::logged_adif(
       "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20261217 <time_on:4>1200 <band:3>20m <eor>");
-  EXPECT_EQ(f.follower.take_datagram(bare.bytes.data(), bare.bytes.size()).kind, Kind::Added);
+  EXPECT_EQ(f.give(bare).kind, Kind::Added);
   const test_support::Datagram none = test_support::Datagram::logged_adif("<adif_ver:5>3.1.0 <EOH>\n");
-  EXPECT_EQ(f.follower.take_datagram(none.bytes.data(), none.bytes.size()).kind, Kind::None);
+  EXPECT_EQ(f.give(none).kind, Kind::None);
   EXPECT_EQ(f.follower.ignored(), 1u);
   EXPECT_EQ(f.log().size(), 180u);
 }
@@ -332,6 +384,7 @@ TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   Clocked f;
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2));
   EXPECT_EQ(f.first().kind, Kind::Outcome);
+  const std::string before = f.log();
   const std::string unended = record(900, "DL1ABC").substr(0, 60);
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + unended);
   EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);
@@ -341,11 +394,94 @@ TEST(FollowerTest, ALastRecordNotEndedIsTakenAfterTenSecondsUnchanged) {
   EXPECT_EQ(taken.kind, Kind::Added);
   EXPECT_EQ(taken.outcome.records, 1u);
   EXPECT_EQ(f.after(seconds(11)).kind, Kind::None);  // taken once
-  // Its end written later: the whole record is held by what was taken.
+  // Its end written later: the record's line takes the place of the line
+  // of what was taken.
   write_file(f.dir.file("wsjtx_log.adi"), kHeader + records(0, 2) + record(900, "DL1ABC"));
-  const std::string before = f.log();
   f.after(seconds(1));
   EXPECT_EQ(f.log(), appended(before, kHeader + records(0, 2) + record(900, "DL1ABC")));
+}
+
+// Changes that a run alone reads on from where it stopped, or takes in part:
+// a look or two later (an edit before that place is found by the look after
+// the run; a last record taken unended gives way to the record once whole)
+// the log is what appending the source as it then stands makes of it.
+TEST(FollowerTest, AfterEachChangeAndTheLooksAfterItTheLogIsWhatAppendingMakesOfIt) {
+  const std::string start = kHeader + records(0, 2000);  // more than the 64 KiB before its end
+  const auto in_place = [](const std::string& path, const std::string& from, const std::string& to) {
+    std::fstream file(test_support::native(path), std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes = read_file(path);
+    file.seekp(static_cast<std::streamoff>(bytes.find(from)));
+    file.write(to.data(), static_cast<std::streamsize>(to.size()));
+  };
+  const std::string cut = "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20241201 <time_on:6>150000 <freq:9>14.075123";
+  const struct {
+    const char* name;
+    std::function<void(Clocked&)> change;  // with the looks it takes
+    // The lines in the order appending makes: false where the look after a
+    // run that read on found the edit, and the QSO edited came after those
+    // that run took (then every QSO is there once all the same).
+    bool in_order = true;
+  } cases[] = {
+      {"a far edit in place, then a record appended",
+       [&](Clocked& f) {
+         in_place(f.dir.file("wsjtx_log.adi"), "SP10AB", "SP10XY");
+         add_to(f, record(9000, "OK1ABC"));
+         f.after(seconds(1));
+         f.after(seconds(2));
+       },
+       false},
+      {"a far edit saved by an editor (the file written anew)",
+       [&](Clocked& f) {
+         std::string text = read_file(f.dir.file("wsjtx_log.adi"));
+         text.replace(text.find("SP10AB"), 6, "SP10XY");
+         write_file(f.dir.file("wsjtx_log.adi"), text);
+         f.after(seconds(1));
+         f.after(seconds(2));
+       }},
+      {"<eor> inside a value, written in two pieces",
+       [&](Clocked& f) {
+         add_to(f, "<call:5>K400X <comment:12>see <eor>");
+         EXPECT_EQ(f.after(seconds(1)).kind, Kind::None);
+         add_to(f, " ok <gridsquare:4>FN42 <mode:3>FT8 <qso_date:8>20241201 <time_on:4>1300 <band:3>20m <eor>\r\n");
+         f.after(seconds(3));
+       }},
+      {"a record cut before its band taken after ten seconds, then its end",
+       [&](Clocked& f) {
+         add_to(f, cut);
+         f.after(seconds(1));
+         EXPECT_EQ(f.after(seconds(11)).kind, Kind::Added);
+         add_to(f, " <band:3>20m <eor>\r\n" + record(9100, "OK2ABC"));
+         f.after(seconds(1));
+       }},
+      {"a QSO taken out of the log, a datagram, then a change",
+       [&](Clocked& f) {
+         std::string log = f.log();
+         log.erase(0, 90);
+         write_file(f.dir.file("wsjtx_log.lxt"), log);
+         EXPECT_EQ(f.give(test_support::Datagram::logged_adif("<EOH>\n" + record(9200, "DL2ABC"))).kind, Kind::Added);
+         add_to(f, record(9300, "OK3ABC"));
+         f.after(seconds(1));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clocked f;
+    write_file(f.dir.file("wsjtx_log.adi"), start);
+    ASSERT_EQ(f.first().kind, Kind::Outcome);
+    std::string before = f.log();
+    c.change(f);
+    if (std::string(c.name).find("datagram") != std::string::npos) {  // the log before the change: with the datagram's
+      before.erase(0, 90);
+      before = appended(before, "<EOH>\n" + record(9200, "DL2ABC"));
+    }
+    const std::string source = read_file(f.dir.file("wsjtx_log.adi"));
+    if (c.in_order) {
+      EXPECT_TRUE(same_lines(f.log(), appended(before, source)));
+    } else {
+      EXPECT_TRUE(same_lines(appended(f.log(), source), f.log()));  // nothing of the source lacking
+      EXPECT_EQ(f.log().size(), appended(before, source).size());  // nothing twice
+    }
+  }
 }
 
 // A failure is told once, tried again every ten seconds, and once the log

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/conversion.h"
+#include "engine/follow.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -67,13 +68,22 @@ TEST(LastQsoTest, AFollowedSourceAndADatagramNameTheirsToo) {
   RecordingProgress display;
   engine::Options options;
   options.append = true;
-  engine::FollowPoint follow;
+  engine::SourcePoint point;
+  engine::FollowedLog log;
   write_file(source, "<EOH>\r\n" + qso("SP9ABC", "14.074", "FT8", "20240101"));
-  EXPECT_EQ(last_of(engine::convert(source, display, options, follow)), "SP9ABC|14.074|FT8");
+  EXPECT_EQ(last_of(engine::follow_source(source, point, log, display, options).outcome), "SP9ABC|14.074|FT8");
   test_support::append_file(source, qso("SP9DEF", "14.075", "FT4", "20240101"));
-  EXPECT_EQ(last_of(engine::convert(source, display, options, follow)), "SP9DEF|14.075|FT4");
-  EXPECT_EQ(last_of(engine::convert_text(qso("SP9GHI", "10.136", "FT8", "20240101"), source, display, options, follow)),
+  EXPECT_EQ(last_of(engine::follow_source(source, point, log, display, options).outcome), "SP9DEF|14.075|FT4");
+  EXPECT_EQ(last_of(engine::follow_texts({qso("SP9GHI", "10.136", "FT8", "20240101")}, source, point, log, display,
+                                         options)
+                        .outcome),
             "SP9GHI|10.136|FT8");
+  // Several datagrams in one run, the last a QSO the log holds: the last one written is named.
+  EXPECT_EQ(last_of(engine::follow_texts({qso("SP9JKL", "7.074", "FT8", "20240101"),
+                                          qso("SP9DEF", "14.075", "FT4", "20240101")},
+                                         source, point, log, display, options)
+                        .outcome),
+            "SP9JKL|7.074|FT8");
 }
 
 }  // namespace

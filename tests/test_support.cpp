@@ -576,6 +576,15 @@ void send_datagram(std::uint16_t port, const Datagram& datagram) {
   close_socket(s);
 }
 
+void send_datagrams(std::uint16_t port, const std::vector<Datagram>& datagrams) {
+  const Socket s = open_udp();
+  const sockaddr_in at = loopback(port);
+  for (const Datagram& datagram : datagrams)
+    ::sendto(s, reinterpret_cast<const char*>(datagram.bytes.data()), static_cast<int>(datagram.bytes.size()), 0,
+             reinterpret_cast<const sockaddr*>(&at), sizeof at);
+  close_socket(s);
+}
+
 std::uint16_t free_udp_port() {
   const Socket s = open_udp();
   sockaddr_in at = loopback(0);

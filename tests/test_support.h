@@ -178,6 +178,8 @@ struct Datagram {
 
 /// Sends `datagram` to 127.0.0.1 at `port`.
 void send_datagram(std::uint16_t port, const Datagram& datagram);
+/// Sends them all from one socket, one after another as fast as it can.
+void send_datagrams(std::uint16_t port, const std::vector<Datagram>& datagrams);
 /// A UDP port of the loopback that no program listens on now.
 std::uint16_t free_udp_port();
 

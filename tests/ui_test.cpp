@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "front/window_start.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
+#include "engine/platform.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
@@ -63,6 +65,7 @@ class ModalWatcher {
   ModalWatcher() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && hold && hold()) return;
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         // The text without the invisible spaces after a path's separators.
         boxes.push_back({box->windowTitle(), QString(box->text()).remove(QChar(0x200B)), box->icon(),
@@ -77,6 +80,8 @@ class ModalWatcher {
 
   std::vector<Box> boxes;
   std::function<void(QFileDialog*)> on_dialog;
+  /// While it says so, a message box is left open.
+  std::function<bool()> hold;
 
  private:
   QTimer timer_;
@@ -342,6 +347,43 @@ TEST_F(MainWindowTest, FollowingTakesWsjtxDatagramsToo) {
   EXPECT_FALSE(other.following());
   QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
   EXPECT_FALSE(form.following());
+}
+
+// Following goes on while the first run's box is shown: a QSO logged before
+// OK is pressed reaches the log. A Start refused leaves no socket open.
+TEST_F(MainWindowTest, FollowingGoesOnWhileTheFirstBoxIsShownAndARefusedStartKeepsNoSocket) {
+  const std::string source = dir.file("wsjtx_log.adi");
+  write_file(source, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  form.Edit1->setText(QString::fromStdString(source));
+  form.CheckBox2->setChecked(true);
+  bool added = false, in_while_shown = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  watcher.hold = [&] {
+    if (!added) test_support::append_file(source, "<CALL:4>SP2A <QSO_DATE:8>20241201 <TIME_ON:4>1210 <EOR>\r\n");
+    added = true;
+    in_while_shown = read_file(dir.file("wsjtx_log.lxt")).size() == 2u * 90;
+    return !in_while_shown && std::chrono::steady_clock::now() < until;
+  };
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  watcher.hold = nullptr;
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_TRUE(in_while_shown) << "the QSO added while the box was shown did not reach the log";
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
+  EXPECT_FALSE(form.following());
+  // A log that is no log refuses Start: the port is free again at once.
+  write_file(dir.file("moj.adi"), "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  write_file(dir.file("moj.lxt"), "a note, no log\r\n");
+  form.Edit1->setText(QString::fromStdString(dir.file("moj.adi")));
+  form.CheckBox3->setChecked(true);
+  const std::uint16_t port = test_support::free_udp_port();
+  form.Edit3->setText(QString::fromStdString("127.0.0.1:" + std::to_string(port)));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_TRUE(watcher.boxes[1].text.contains(QStringLiteral("nie wygląda na log"))) << watcher.boxes[1].text.toStdString();
+  EXPECT_FALSE(form.following());
+  engine::platform::DatagramSocket socket;
+  int joined = 0;
+  EXPECT_EQ(socket.listen(0x7f000001, port, false, joined), 0) << "the port is still held";
 }
 
 TEST_F(MainWindowTest, SourceWithoutQsoIsToldAndKeepsTheEarlierLog) {

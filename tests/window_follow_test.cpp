@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-// The windows' following while another program holds the log's lock: the
-// window's events go on, the status line says that it waits, and Zatrzymaj
-// gives the wait up.
+// The windows' following: what their controls are for each path and ticks,
+// and following while another program holds the log's lock (the window's
+// events go on, the status line says that it waits, and Zatrzymaj gives the
+// wait up).
+#include "front/window_follow.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/log_lock.h"
 #include "engine/platform.h"
 #include "front/failure.h"
-#include "front/window_follow.h"
+#include "front/texts.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -20,6 +24,41 @@ using test_support::read_file;
 using test_support::RecordingProgress;
 using test_support::TempDir;
 using test_support::write_file;
+
+// What the main window's controls are for each path and ticks, and while
+// following: each state as letters (E Edit1, W Wybierz, D Od dnia, A
+// "Dopisz" enabled, a "Dopisz" ticked, F "Śledź plik", U "także z WSJT-X
+// przez UDP", P its address, K Enter and a dropped file taken), then Start's
+// caption.
+TEST(ControlStatesTest, EachPathTickAndFollowingGiveTheirControls) {
+  const struct {
+    const char* edit1;
+    bool append, follow, following, udp;
+    const char* states;
+  } cases[] = {
+      {"", false, false, false, false, "EWDAFK &Start"},
+      {"moj.adi", false, false, false, false, "EWDAFK &Start"},
+      {"moj.adi", true, false, false, false, "EWDAaFK &Start"},
+      {"moj.adi", false, true, false, false, "EWDaFUK &Start"},  // following implies appending
+      {"moj.adi", false, true, false, true, "EWDaFUPK &Start"},
+      {"moj.adi", false, false, false, true, "EWDAFK &Start"},  // UDP only with the file followed
+      {"moj.adi", false, true, true, true, "a &Zatrzymaj"},      // while following
+      {"moj.adi", true, false, true, false, "a &Zatrzymaj"},
+      {"moj.lxt", false, false, false, false, "EWDK &Start"},     // a log converts back: nothing to append
+      {"moj.LXT", true, true, false, true, "EWDaK &Start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit1) + (c.append ? " append" : "") + (c.follow ? " follow" : "") +
+                 (c.following ? " following" : "") + (c.udp ? " udp" : ""));
+    const front::ControlStates s = front::control_states(c.edit1, c.append, c.follow, c.following, c.udp);
+    std::string states;
+    for (const auto& [on, letter] : {std::pair{s.edit1, 'E'}, {s.choose, 'W'}, {s.since, 'D'}, {s.append_enabled, 'A'},
+                                     {s.append_checked, 'a'}, {s.follow_enabled, 'F'}, {s.udp_enabled, 'U'},
+                                     {s.address_enabled, 'P'}, {s.takes_input, 'K'}})
+      if (on) states += letter;
+    EXPECT_EQ(states + " " + s.start_caption, c.states);
+  }
+}
 
 std::string record(const std::string& call) {
   return "<call:" + std::to_string(call.size()) + ">" + call + " <mode:3>FT8 <qso_date:8>20241201 <time_on:4>1200 " +
@@ -30,7 +69,10 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
   const struct {
     const char* name;
     bool stop;  // Zatrzymaj while it waits; else the other writer lets go
-  } cases[] = {{"Zatrzymaj", true}, {"the other writer done", false}};
+    bool datagram;  // a datagram's QSO comes while the lock is held
+  } cases[] = {{"Zatrzymaj", true, false},
+               {"the other writer done", false, false},
+               {"Zatrzymaj with a datagram's QSO not written", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -38,7 +80,8 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     write_file(source, record("SP1AB"));
     front::WindowFollowing following;
     RecordingProgress display;
-    ASSERT_TRUE(following.start(source, "", display).has_value());
+    const std::uint16_t port = test_support::free_udp_port();
+    ASSERT_TRUE(following.start(source, "", display, c.datagram, "127.0.0.1:" + std::to_string(port)).has_value());
     ASSERT_TRUE(following.following());
     const std::string status = following.status();
     const std::string before = read_file(log);
@@ -46,6 +89,7 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     held.emplace(engine::platform::resolved_path(log), log, display);
     ASSERT_TRUE(held->held());
     test_support::append_file(source, record("SP2AB"));
+    if (c.datagram) test_support::send_datagram(port, test_support::Datagram::logged_adif("<EOH>\n" + record("SP3AB")));
     int calls = 0;
     bool told = false, again = true;
     following.while_waiting = [&] {
@@ -68,6 +112,12 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
       EXPECT_FALSE(following.following());
       EXPECT_EQ(following.status(), "");
       EXPECT_EQ(read_file(log), before);
+      // The QSO that could not be written is told as the tick ends.
+      const std::optional<front::Message> left = following.left_box();
+      EXPECT_EQ(left.has_value(), c.datagram);
+      if (left) {
+        EXPECT_EQ(left->text, front::not_written_text(1));
+      }
     } else {
       EXPECT_TRUE(following.following());
       EXPECT_NE(following.status().find("Dopisane QSO: 2,"), std::string::npos) << following.status();

@@ -58,6 +58,25 @@ TEST(WsjtxMessageTest, LoggedAdifGivesItsTextAsSent) {
   }
 }
 
+// A call that WSJT-X wraps in angle brackets comes unwrapped from a Logged
+// ADIF as from a QSO Logged; any other text as sent.
+TEST(WsjtxMessageTest, ALoggedAdifsCallInAngleBracketsIsUnwrapped) {
+  const struct {
+    std::string sent, read;
+  } cases[] = {
+      {"<call:11><PJ4/K1ABC> <eor>", "<call:9>PJ4/K1ABC <eor>"},
+      {"<EOH><CALL:11:S><PJ4/K1ABC><eor>", "<EOH><CALL:9:S>PJ4/K1ABC<eor>"},
+      {"<call:6>K1ABC> <eor>", "<call:6>K1ABC> <eor>"},
+      {"<call:2><> <eor>", "<call:0> <eor>"},
+      {"<call:20><PJ4", "<call:20><PJ4"},
+      {"<comment:5><x1> <eor>", "<comment:5><x1> <eor>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    EXPECT_EQ(read(Datagram::header(12).text(c.sent)).adif, c.read);
+  }
+}
+
 TEST(WsjtxMessageTest, QsoLoggedIsBuiltIntoARecordOfItsTimeOn) {
   const std::string record =
       "<EOH>\n<CALL:6>DL1ABC <GRIDSQUARE:4>JO62 <FREQ:9>14.075123 <MODE:3>FT8 <RST_SENT:3>-10 <RST_RCVD:3>-12 "

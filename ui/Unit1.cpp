@@ -208,8 +208,10 @@ void TForm1::show_states() {
 void TForm1::Button1click() {
   if (following_.following()) {  // Zatrzymaj
     Timer1->stop();
-    following_.stop();
-    return show_states();
+    const std::optional<front::Message> left = following_.stop();
+    show_states();
+    if (left) show_message_box(this, window_text(left->text), window_text(left->caption), left->error);
+    return;
   }
   start_note_.clear();
   save_settings();
@@ -219,10 +221,10 @@ void TForm1::Button1click() {
                          CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
+    if (following_.following()) Timer1->start();  // before the box: following goes on while it is shown
     if (message && !quiet_start_)
       show_message_box(this, window_text(message->text), window_text(message->caption), message->error,
                        window_text(message->details));
-    if (following_.following()) Timer1->start();  // after the box: no look while it is shown
     return;
   }
   const front::Message message = front::start_message(path_bytes(Edit1->text()), CheckBox1->isChecked(),
@@ -241,23 +243,30 @@ void TForm1::Edit2KeyPress(char key) {
 
 void TForm1::Timer1Timer() {
   if (following_.tick()) show_states();
+  // Zatrzymaj clicked while the tick waited: following ended with it.
+  if (const std::optional<front::Message> left = following_.left_box())
+    show_message_box(this, window_text(left->text), window_text(left->caption), left->error);
 }
 
 void TForm1::Button2Click() {
   show_message_box(this, info_text(), window_text(front::kInfoBoxCaption), false);
 }
 
+void TForm1::stop_following() {
+  Timer1->stop();
+  if (const std::optional<front::Message> left = following_.stop())
+    show_message_box(this, window_text(left->text), window_text(left->caption), left->error);
+}
+
 void TForm1::Button3click() {
   save_settings();
-  Timer1->stop();
-  following_.stop();
+  stop_following();
   QApplication::quit();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!close_ends()) return event->ignore();
-  Timer1->stop();
-  following_.stop();
+  stop_following();
   QWidget::closeEvent(event);
 }
 

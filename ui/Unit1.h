@@ -96,6 +96,8 @@ class TForm1 : public QWidget {
   void Button2Click();
   void Button3click();
   void Timer1Timer();
+  // Stops following: the QSOs of datagrams not written are told in a box.
+  void stop_following();
   /// Whether a source is followed.
   bool following() const { return following_.following(); }
 

@@ -125,7 +125,7 @@ TForm1::TForm1(const std::wstring& source) {
 }
 
 TForm1::~TForm1() {
-  stop_following();
+  stop_following(false);
   remove_tray_icon();
   for (const HICON icon : icons_)
     if (icon != nullptr) ::DestroyIcon(icon);
@@ -184,13 +184,17 @@ void TForm1::show_states() {
   show_tray();
 }
 
-void TForm1::stop_following() {
+void TForm1::stop_following(bool tell) {
   if (Form1 != nullptr) ::KillTimer(Form1, Timer1);
-  following_.stop();
+  const std::optional<front::Message> left = following_.stop();
+  if (left && tell) show_message_box(Form1, left->text, left->caption, left->error);
 }
 
 void TForm1::Timer1Timer() {
   if (following_.tick()) show_states();
+  // Zatrzymaj clicked while the tick waited: following ended with it.
+  if (const std::optional<front::Message> left = following_.left_box())
+    show_message_box(Form1, left->text, left->caption, left->error);
 }
 
 void TForm1::Button4Click() {
@@ -226,11 +230,12 @@ void TForm1::Button1click() {
                          checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
+    // Before the box: its own message loop gives the window its ticks, so
+    // following goes on while it is shown.
+    if (following_.following()) ::SetTimer(Form1, Timer1, front::kWindowLookMilliseconds, nullptr);
     if (message && !quiet_start_)
       show_message_box(Form1, message->details.empty() ? message->text : message->text + "\n\n" + message->details,
                        message->caption, message->error);
-    // After the box: no look while it is shown.
-    if (following_.following()) ::SetTimer(Form1, Timer1, front::kWindowLookMilliseconds, nullptr);
     return;
   }
   const front::Message message =
@@ -296,7 +301,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       if (wparam == Timer1 && !display_->running()) run_handler([this] { Timer1Timer(); });
       return 0;
     case WM_ENDSESSION:  // a logoff: following stops, between two looks
-      if (wparam != 0) stop_following();
+      if (wparam != 0) stop_following(false);
       return 0;
     case WM_DROPFILES:
       FormDropFiles(reinterpret_cast<HDROP>(wparam));
@@ -304,9 +309,10 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_CLOSE:
       if (display_->running()) return 0;  // the run ends first
       if (!close_ends()) return 0;
+      if (following_.following()) stop_following();  // told while the window still stands
       break;
     case WM_DESTROY:
-      stop_following();
+      stop_following(false);
       remove_tray_icon();
       Form1 = nullptr;
       ::PostQuitMessage(0);  // the program ends with its main window

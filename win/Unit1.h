@@ -89,7 +89,8 @@ class TForm1 {
   static bool checked(HWND box);
   // The controls as front/ says they are now.
   void show_states();
-  void stop_following();
+  // Stops following; `tell`: the QSOs of datagrams not written are told in a box.
+  void stop_following(bool tell = true);
   // The tray's controls and its icon (win/form_tray.cpp).
   void make_tray_controls();
   void show_tray();
