@@ -12,7 +12,7 @@
 #include "engine/io_error.h"
 #include "engine/log_line.h"
 #include "engine/file_paths.h"
-#include "engine/platform.h"
+#include "engine/os_waiting.h"
 #include "front/failure.h"
 #include "front/follow.h"
 #include "front/follow_session.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/block16.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 #include "engine/worker.h"
 
 namespace engine {

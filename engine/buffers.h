@@ -9,7 +9,7 @@
 #include <new>
 #include <type_traits>
 
-#include "engine/platform.h"
+#include "engine/os_threads.h"
 
 namespace engine {
 

@@ -26,7 +26,7 @@
 #include "engine/log_line.h"
 #include "engine/log_lock.h"
 #include "engine/lxt_reader.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 #include "engine/record.h"
 #include "engine/progress_display.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform.h"
+#include "engine/os_files.h"
 
 namespace engine {
 

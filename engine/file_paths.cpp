@@ -2,7 +2,7 @@
 // Copyright (C) 2026 the Torvane developers
 #include "engine/file_paths.h"
 
-#include "engine/platform.h"
+#include "engine/os_files.h"
 
 namespace engine {
 

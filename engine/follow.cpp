@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/follow_state.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 
 namespace engine {
 

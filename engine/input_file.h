@@ -12,7 +12,7 @@
 
 #include "engine/block16.h"
 #include "engine/content_check.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 #include "engine/worker.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform.h"
+#include "engine/os_files.h"
 
 namespace engine {
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
 // The file layer's system calls on POSIX systems.
-#include "engine/platform.h"
+#include "engine/os_files.h"
+#include "engine/os_network.h"
+#include "engine/os_threads.h"
+#include "engine/os_waiting.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>

@@ -3,7 +3,10 @@
 // The file layer's system calls on Windows: the ...W functions only, every
 // path turned from UTF-8 into UTF-16 and made absolute in the \\?\ form, so
 // that no name is cut at 260 characters.
-#include "engine/platform.h"
+#include "engine/os_files.h"
+#include "engine/os_network.h"
+#include "engine/os_threads.h"
+#include "engine/os_waiting.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

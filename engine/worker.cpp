@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/platform.h"
+#include "engine/os_threads.h"
 
 namespace engine {
 

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "engine/follow.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
+#include "engine/os_network.h"
 #include "engine/progress_display.h"
 #include "engine/wsjtx_message.h"
 

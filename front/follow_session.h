@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform.h"
+#include "engine/os_network.h"
+#include "engine/os_waiting.h"
 #include "engine/wsjtx_message.h"
 #include "front/follow.h"
 

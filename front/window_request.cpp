@@ -4,7 +4,7 @@
 
 #include "engine/file_paths.h"
 #include "engine/log_line.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 #include "front/failure.h"
 #include "front/texts.h"
 

@@ -28,7 +28,7 @@
 #endif
 
 #include "engine/io_error.h"
-#include "engine/platform.h"
+#include "engine/os_threads.h"
 #include "engine/utf16.h"
 #include "engine/worker.h"
 #include "front/failure.h"

@@ -35,7 +35,7 @@
 #include "front/window_start.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
-#include "engine/platform.h"
+#include "engine/os_network.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"

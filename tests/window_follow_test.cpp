@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/log_lock.h"
-#include "engine/platform.h"
+#include "engine/os_files.h"
 #include "front/failure.h"
 #include "front/texts.h"
 #include "tests/test_support.h"

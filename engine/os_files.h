@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 the Torvane developers
-#ifndef TORVANE_ENGINE_PLATFORM_H
-#define TORVANE_ENGINE_PLATFORM_H
+#ifndef TORVANE_ENGINE_OS_FILES_H
+#define TORVANE_ENGINE_OS_FILES_H
 
-// The operating system's part of the engine: the file layer's calls, and the
-// few that place a worker thread and give a buffer its pages. One
-// implementation over POSIX (platform_posix.cpp), one over Win32
-// (platform_win32.cpp). Paths are UTF-8 here; the Win32 side turns them into
-// UTF-16 at every call. What is built on these calls lives once beside them:
-// reading ahead (input_file), the atomic output (atomic_output), the log's
-// lock (log_lock); the content check (content_check) uses no system call,
-// only the blocks these read. The words for a failure are front/failure's.
+// The operating system's file calls for the engine: paths, a file's state,
+// the log's lock, sources opened for reading, temporary files written,
+// synced and renamed. One implementation over Linux (platform_posix.cpp:
+// POSIX calls, with Linux's own where it has them), one over Win32
+// (platform_win32.cpp); each implements the other seams of the system too
+// (os_network, os_waiting, os_threads). Paths are UTF-8 here; the Win32 side
+// turns them into UTF-16 at every call. Only the engine's file types use
+// these (input_file, atomic_output, log_lock, file_hash, follow); the words
+// for a failure are front/failure's.
 
 #include <cstddef>
 #include <cstdint>
@@ -208,22 +209,6 @@ ErrorCode make_empty(FileHandle file);
 
 ErrorCode close_file(FileHandle file);
 
-/// The processor the calling thread runs on now, or -1 where the system does
-/// not tell.
-int current_processor() noexcept;
-
-/// Moves the calling thread off `processor` (from current_processor()) and
-/// keeps it off, onto any other it could run on when this was first called
-/// in it; nothing happens when there is no other, or where the system has no
-/// such call. Called again with another processor, it may go back.
-void keep_off_processor(int processor) noexcept;
-
-/// Has the system give the pages of `size` bytes at `data` (new memory,
-/// about to be written) at once, instead of one page fault at a time as they
-/// are first written, which on some machines costs more than the writing. A
-/// hint: where the system has no such call, nothing happens.
-void prepare_memory(void* data, std::size_t size) noexcept;
-
 /// An open file, closed when this goes, however that happens.
 class OwnedFile {
  public:
@@ -273,108 +258,7 @@ void remove_file(const std::string& path) noexcept;
 /// The reason for `error`: a kind of ours, or the system's own words.
 SystemReason reason_of(ErrorCode error);
 
-/// A UDP socket that takes the datagrams sent to an IPv4 address and port.
-class DatagramSocket {
- public:
-  DatagramSocket() = default;
-  ~DatagramSocket();
-  DatagramSocket(const DatagramSocket&) = delete;
-  DatagramSocket& operator=(const DatagramSocket&) = delete;
-  DatagramSocket(DatagramSocket&& other) noexcept : socket_(std::exchange(other.socket_, -1)) {}
-  /// (The socket this held goes with `other`.)
-  DatagramSocket& operator=(DatagramSocket&& other) noexcept {
-    std::swap(socket_, other.socket_);
-    return *this;
-  }
-
-  /// Listens on `address` (host order) and `port`. A multicast group
-  /// (224.0.0.0/4) is joined on the loopback and, with `lan`, on the other
-  /// interfaces (POSIX: every IPv4 one that is up; Windows: the system's
-  /// default), the port shared with other programs that listen to it
-  /// (SO_REUSEADDR, and SO_REUSEPORT where it exists); `joined` tells on how
-  /// many interfaces. Any other address is bound alone (SO_EXCLUSIVEADDRUSE
-  /// on Windows): a port another program holds is an error.
-  ErrorCode listen(std::uint32_t address, std::uint16_t port, bool lan, int& joined);
-  /// The next datagram waiting, into `into`: its size (cut to `size`), or
-  /// -1 when none waits.
-  std::int64_t receive(unsigned char* into, std::size_t size);
-  /// Waits up to `milliseconds` for a datagram: whether one waits now.
-  bool wait_for_datagram(int milliseconds) const;
-  /// The size of the system's buffer for datagrams not yet taken (listen()
-  /// asks for kReceiveBuffer; Linux caps it at net.core.rmem_max).
-  int receive_buffer() const;
-  static constexpr int kReceiveBuffer = 8 * 1024 * 1024;
-  std::intptr_t handle() const { return socket_; }
-  bool open() const { return socket_ != -1; }
-
- private:
-  std::intptr_t socket_ = -1;
-};
-
-/// Whether `error` says an address is in use by another program.
-bool address_in_use(ErrorCode error);
-
-/// What one thread gives another's ChangeWaiter to wake it (as a datagram
-/// does): notify() from any thread; the waiter's wait() then returns
-/// Wake::Datagram, and clear() makes it quiet again.
-class Wakeup {
- public:
-  Wakeup();
-  ~Wakeup();
-  Wakeup(const Wakeup&) = delete;
-  Wakeup& operator=(const Wakeup&) = delete;
-  void notify();
-  void clear();
-  std::intptr_t handle() const { return handle_; }
-
- private:
-  std::intptr_t handle_ = -1;
-};
-
-/// What a run that follows a file waits on between two changes: a notice
-/// that something in the file's folder changed, the time, or a request to
-/// stop (Ctrl+C, SIGTERM and SIGHUP; on Windows Ctrl+C, Ctrl+Break, the
-/// console closed, a logoff or a shutdown). A request never breaks off what
-/// runs between two waits: on POSIX the signals are held back until the
-/// next wait (make this before any thread, which takes that over); on
-/// Windows the console's handler waits, for the time the system gives it,
-/// until the change under way has ended. One at a time in a process.
-class ChangeWaiter {
- public:
-  ChangeWaiter();
-  ~ChangeWaiter();
-  ChangeWaiter(const ChangeWaiter&) = delete;
-  ChangeWaiter& operator=(const ChangeWaiter&) = delete;
-
-  /// Watches `folder` from now on, when it can (a folder that does not exist
-  /// yet is tried again at each wait); without notices, only the time wakes.
-  void watch(const std::string& folder);
-  /// Wakes too when a datagram reaches `socket`.
-  void watch(const DatagramSocket& socket);
-  /// Wakes too when `wakeup` is notified (in place of a socket).
-  void watch(const Wakeup& wakeup);
-  enum class Wake { Notice, Time, Stop, Datagram };
-  /// Waits up to `milliseconds` (from the first notice, the notices that
-  /// follow at once taken with it).
-  Wake wait(int milliseconds);
-  /// Whether a stop has been asked for, without waiting: also between two
-  /// waits (a run waiting for another writer's lock looks at it).
-  bool stop_asked() const;
-
- private:
-  void try_watch();
-  std::string folder_;
-#ifdef _WIN32
-  void* change_ = nullptr;  // a change notification's handle
-  void* datagrams_ = nullptr;  // the socket's event, or a Wakeup's
-  bool owns_datagrams_ = true;
-#else
-  int notices_ = -1, signals_ = -1, socket_ = -1;
-  bool watching_ = false;
-#endif
-};
-
 }  // namespace platform
 }  // namespace engine
 
-#endif  // TORVANE_ENGINE_PLATFORM_H
+#endif  // TORVANE_ENGINE_OS_FILES_H
