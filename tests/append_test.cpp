@@ -146,10 +146,7 @@ TEST(AppendTest, AQsoIsHeldByTheSameLineOrTheSameCallBandAndModeWithinTwoMinutes
   }
 }
 
-// The columns `line` has from `offset` on replaced by `text`.
-std::string with_columns(std::string line, std::size_t offset, const std::string& text) {
-  return line.replace(offset, text.size(), text);
-}
+using test_support::with_columns;
 
 // Lines typed into the log by hand in lower case hold the same QSOs as the
 // program's own.

@@ -12,22 +12,8 @@
 
 namespace {
 
-// The log line of a QSO record of this date (YYYYMMDD), time (HHMM),
-// frequency, call and mode, as adif2lxt writes it.
-std::string line_of(const std::string& date, const std::string& time, const std::string& freq,
-                    const std::string& call, const std::string& mode) {
-  const auto field = [](const std::string& name, const std::string& value) {
-    return value.empty() ? std::string() : "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
-  };
-  const std::string record = field("QSO_DATE", date) + field("TIME_ON", time) + field("FREQ", freq) +
-                             field("CALL", call) + field("MODE", mode) + "<EOR>\r\n";
-  return engine::build_line(test_support::read_adif(record).records.at(0));
-}
-
-// The columns `line` has from `offset` on replaced by `text`.
-std::string with_columns(std::string line, std::size_t offset, const std::string& text) {
-  return line.replace(offset, text.size(), text);
-}
+using test_support::line_of;
+using test_support::with_columns;
 
 // The frequency columns (right-aligned in 15-23) as each reader gets them.
 TEST(FreqColumnTest, EachTextIsReadAsOneKind) {

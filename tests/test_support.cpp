@@ -190,6 +190,20 @@ ReadResult read_with_buffer(const std::string& path, std::size_t buffer_size,
 
 }  // namespace
 
+std::string line_of(const std::string& date, const std::string& time, const std::string& freq,
+                    const std::string& call, const std::string& mode) {
+  const auto field = [](const std::string& name, const std::string& value) {
+    return value.empty() ? std::string() : "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  const std::string record = field("QSO_DATE", date) + field("TIME_ON", time) + field("FREQ", freq) +
+                             field("CALL", call) + field("MODE", mode) + "<EOR>\r\n";
+  return engine::build_line(read_adif(record).records.at(0));
+}
+
+std::string with_columns(std::string line, std::size_t offset, const std::string& text) {
+  return line.replace(offset, text.size(), text);
+}
+
 ReadResult read_adif(const std::string& adif) {
   TempDir dir;
   const std::string path = dir.file("log.adi");

@@ -73,6 +73,12 @@ struct ReadResult {
 };
 /// Read once, through a buffer that holds the whole text.
 ReadResult read_adif(const std::string& adif);
+/// The log line of a QSO record of this date (YYYYMMDD), time (HHMM),
+/// frequency, call and mode (each left out when empty), as adif2lxt writes it.
+std::string line_of(const std::string& date, const std::string& time, const std::string& freq,
+                    const std::string& call, const std::string& mode);
+/// `line` with its columns from `offset` on replaced by `text`.
+std::string with_columns(std::string line, std::size_t offset, const std::string& text);
 /// Read once, then again every other way (through a buffer that reads
 /// ahead, through a tiny one, with the encoding told up front), checking that
 /// every reading gives the same records, with the same notes and starts, and
