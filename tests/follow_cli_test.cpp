@@ -283,12 +283,12 @@ TEST(FollowCliTest, EveryDatagramsQsoReachesTheLog) {
 #ifdef _WIN32
          // Under Wine the system's buffer is Linux's, capped, and Wine's own way to a socket slower than its
          // sender's: there the sender pauses now and then (on the loopback of Linux it never does).
-         // (Every thousand was too few on a loaded machine: 199 of 200 once.)
-         for (std::size_t at = 0; at < mixed.size(); at += 250) {
+         // (Every thousand, then every 250, were too few on a loaded machine: 197 of 200 once.)
+         for (std::size_t at = 0; at < mixed.size(); at += 50) {
            test_support::send_datagrams(
                port, std::vector<test_support::Datagram>(mixed.begin() + static_cast<std::ptrdiff_t>(at),
                                                           mixed.begin() + static_cast<std::ptrdiff_t>(
-                                                                              std::min(at + 250, mixed.size()))));
+                                                                              std::min(at + 50, mixed.size()))));
            std::this_thread::sleep_for(std::chrono::milliseconds(5));
          }
 #else
