@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <chrono>
+#include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -159,6 +161,16 @@ bool is_directory(const std::string& path) {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(native(path), std::ios::binary);
+#ifdef _WIN32
+  // Just after a file is renamed into place, the rename's own handle, open
+  // for deleting, still shares nothing with a reader that does not share
+  // deleting: for a moment the log cannot be opened, as any reader finds.
+  for (int attempt = 0; !in && attempt < 200 && exists(path); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    in.clear();
+    in.open(native(path), std::ios::binary);
+  }
+#endif
   if (!in) return "<missing>";
   std::ostringstream text;
   text << in.rdbuf();
