@@ -13,6 +13,9 @@ inline constexpr const char* kMainTitle = "Konwerter pliku ADIF do formatu logu 
 inline constexpr const char* kSourceLabel = "Plik  źródłowy";
 inline constexpr const char* kChooseCaption = "Wybierz";
 inline constexpr const char* kAppendCaption = "Dopisz tylko &nowe QSO";
+/// The log's row: its label, and what its empty box shows.
+inline constexpr const char* kLogLabel = "Zapisz do logu";
+inline constexpr const char* kLogHint = "obok pliku źródłowego";
 inline constexpr const char* kSinceLabel = "Od dnia";
 /// What the empty box "Od dnia" shows of the form its date takes.
 inline constexpr const char* kSinceHint = "RRRR-MM-DD";

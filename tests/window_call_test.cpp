@@ -204,6 +204,149 @@ TEST(WindowRequestTest, StartConvertsOrRefuses) {
   EXPECT_EQ(none.text, "Brak pliku źródłowego!");
 }
 
+// Edit1's sources as the open dialogs write them: one path as it stands, or
+// several each in double quotes; what cannot be read is refused whole.
+TEST(WindowRequestTest, Edit1NamesOneSourceOrSeveralInQuotes) {
+  const std::string hint = " Kilka plików podaje się każdy w cudzysłowie, oddzielone spacją.";
+  const struct {
+    std::string edit1;
+    std::vector<std::string> sources;
+    std::string refusal;
+  } cases[] = {
+      {"", {}, ""},
+      {"moj.adi", {"moj.adi"}, ""},
+      {"C:\\Moje logi\\moj log.adi", {"C:\\Moje logi\\moj log.adi"}, ""},
+      {" moj.adi ", {" moj.adi "}, ""},  // an unquoted path is taken whole, as before
+      {"moj\"log.adi", {"moj\"log.adi"}, ""},
+      {"\"C:\\WSJT-X\\wsjtx_log.adi\"", {"C:\\WSJT-X\\wsjtx_log.adi"}, ""},
+      {"\"/a/WSJT-X/wsjtx_log.adi\" \"/a/JTDX/wsjtx_log.adi\"", {"/a/WSJT-X/wsjtx_log.adi", "/a/JTDX/wsjtx_log.adi"}, ""},
+      {"  \"a b.adi\"\t\"c.adi\"  ", {"a b.adi", "c.adi"}, ""},
+      {"\"a.adi\"\"b.adi\"", {"a.adi", "b.adi"}, ""},
+      {"\"a.adi\" \"\" \"b.adi\" \"a.adi\"", {"a.adi", "b.adi"}, ""},  // empty and repeated entries left out
+      {"\"\" \"\"", {}, ""},
+      {"\"a.adi\" \"b.adi", {}, "W polu pliku źródłowego brakuje cudzysłowu zamykającego." + hint},
+      {"\"", {}, "W polu pliku źródłowego brakuje cudzysłowu zamykającego." + hint},
+      {"\"a.adi\" b.adi", {}, "W polu pliku źródłowego tekst \"b.adi\" stoi poza cudzysłowem." + hint},
+      {"\"a.adi\" b.adi \"c.adi\"", {}, "W polu pliku źródłowego tekst \"b.adi\" stoi poza cudzysłowem." + hint},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit1);
+    const front::SourceList list = front::read_sources(c.edit1);
+    EXPECT_EQ(list.sources, c.sources);
+    EXPECT_EQ(list.refusal ? list.refusal->text : std::string(), c.refusal);
+    if (list.refusal) {
+      EXPECT_EQ(list.refusal->caption, "Błąd");
+      EXPECT_TRUE(list.refusal->error);
+    }
+  }
+  // Joined as the dialogs show them, and read back.
+  const std::vector<std::vector<std::string>> joined = {
+      {"/a/moj log.adi"}, {"C:\\a\\wsjtx_log.adi", "C:\\b c\\wsjtx_log.adi"}, {"a.adi", "b.adi", "c.lxt.adi"}};
+  for (const auto& sources : joined) EXPECT_EQ(front::read_sources(front::join_sources(sources)).sources, sources);
+  EXPECT_EQ(front::join_sources({"/a/moj log.adi"}), "/a/moj log.adi");
+  EXPECT_EQ(front::join_sources({"a.adi", "b.adi"}), "\"a.adi\" \"b.adi\"");
+  EXPECT_EQ(front::join_sources({}), "");
+  const struct {
+    std::string box, path;
+  } logs[] = {{"", ""}, {"  ", ""}, {" moj.lxt\t", "moj.lxt"}, {"\"C:\\Logi\\moj log.lxt\"", "C:\\Logi\\moj log.lxt"},
+              {"\"", "\""}};
+  for (const auto& c : logs) EXPECT_EQ(front::log_path(c.box), c.path) << c.box;
+  // The check box "Dopisz tylko nowe QSO" follows the first source.
+  EXPECT_TRUE(front::appends_apply("\"a.adi\" \"b.adi\""));
+  EXPECT_FALSE(front::appends_apply("\"a.lxt\" \"b.LXT\""));
+  EXPECT_FALSE(front::appends_apply("\"a.lxt\""));
+}
+
+// Start with several sources: into the log given in one run, or each into
+// the log beside it; refusals before any progress window.
+TEST(WindowRequestTest, StartConvertsSeveralSourcesIntoTheLogGiven) {
+  test_support::TempDir dir;
+  test_support::make_directory(dir.file("WSJT-X"));
+  test_support::make_directory(dir.file("JTDX"));
+  const std::string a = dir.file("WSJT-X/wsjtx_log.adi"), b = dir.file("JTDX/wsjtx_log.adi");
+  test_support::write_file(a, "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
+                              "<QSO_DATE:8>20240301 <TIME_ON:4>1300 <CALL:3>Q1C <EOR>\r\n");
+  test_support::write_file(b, "<QSO_DATE:8>20240301 <TIME_ON:4>1201 <CALL:3>Q1A <EOR>\r\n"  // the same QSO
+                              "<QSO_DATE:8>20240302 <TIME_ON:4>0800 <CALL:3>Q1B <EOR>\r\n");
+  const std::string both = front::join_sources({a, b}), log = dir.file("moj.lxt");
+  test_support::RecordingProgress display;
+  const struct {
+    std::string edit1, log;
+    std::string refusal;
+  } refused[] = {
+      {both.substr(0, both.size() - 1), log, "W polu pliku źródłowego brakuje cudzysłowu zamykającego."},
+      {front::join_sources({a, dir.file("moj.lxt")}), "", "Pliki ADIF i logi (.lxt) zamienia się osobno"},
+  };
+  for (const auto& c : refused) {
+    const front::Message message = front::start_message(c.edit1, false, "", display, c.log);
+    EXPECT_TRUE(message.error);
+    EXPECT_EQ(message.text.rfind(c.refusal, 0), 0u) << message.text;
+  }
+  EXPECT_TRUE(display.calls.empty());
+  EXPECT_FALSE(test_support::exists(log));
+
+  const front::Message plain = front::start_message(both, false, "", display, "  " + log + " ");
+  EXPECT_EQ(plain.text, "4 QSO(s) zapisanych w pliku " + log);
+  EXPECT_FALSE(plain.error);
+  EXPECT_EQ(test_support::read_file(log).size(), 4u * 90u);
+  // Appending: the QSO in both is there once, and nothing is new the second time.
+  const std::string into = dir.file("dopisany.lxt");
+  const front::Message appended = front::start_message(both, true, "", display, into);
+  EXPECT_EQ(appended.text.rfind("3 QSO(s) dopisanych do pliku " + into, 0), 0u) << appended.text;
+  const std::string three = test_support::read_file(into);
+  EXPECT_EQ(three.size(), 3u * 90u);
+  const front::Message again = front::start_message(both, true, "", display, into);
+  EXPECT_FALSE(again.error);
+  EXPECT_EQ(test_support::read_file(into), three);
+  // A source that fails keeps the log as it was, and says so.
+  const front::Message missing = front::start_message(front::join_sources({a, dir.file("brak.adi")}), true, "", display, into);
+  EXPECT_TRUE(missing.error);
+  EXPECT_NE(missing.text.find("nie został znaleziony"), std::string::npos) << missing.text;
+  EXPECT_NE(missing.text.find("pozostał bez zmian"), std::string::npos) << missing.text;
+  EXPECT_EQ(test_support::read_file(into), three);
+  // No log given: each source into the log beside it, each told on its line.
+  const front::Message beside = front::start_message(both, false, "", display);
+  EXPECT_EQ(beside.text, "2 QSO(s) zapisanych w pliku " + dir.file("WSJT-X/wsjtx_log.lxt") + "\n2 QSO(s) zapisanych w pliku " +
+                             dir.file("JTDX/wsjtx_log.lxt"));
+  EXPECT_EQ(test_support::read_file(dir.file("JTDX/wsjtx_log.lxt")).size(), 2u * 90u);
+}
+
+// The open dialog's places: WSJT-X's and JTDX's folders in the data folder,
+// the instances' of --rig-name among them.
+TEST(WindowRequestTest, TheDialogsPlacesAreEveryWsjtxAndJtdxFolder) {
+  test_support::TempDir dir;
+  for (const char* folder : {"all", "all/JTDX - FT991", "all/WSJT-X - IC7300", "all/WSJT-X", "all/JTDX",
+                             "all/WSJT-X - FT-710", "all/WSJT-X -", "all/WSJT-Xtra", "all/Other", "jtdx",
+                             "jtdx/JTDX - IC705", "none", "none/WSJT-X.old"})
+    test_support::make_directory(dir.file(folder));
+  test_support::write_file(dir.file("all/WSJT-X - a file"), "");  // a file, no folder
+  test_support::write_file(dir.file("none/WSJT-X"), "");
+#ifdef _WIN32
+  const char separator = '\\';
+#else
+  const char separator = '/';
+#endif
+  const auto in = [&](const std::string& folder, const std::string& name) { return dir.file(folder) + separator + name; };
+  const struct {
+    std::string data;
+    std::vector<std::string> places;
+  } cases[] = {
+      {dir.file("all"),
+       {in("all", "WSJT-X"), in("all", "WSJT-X - FT-710"), in("all", "WSJT-X - IC7300"), in("all", "JTDX"),
+        in("all", "JTDX - FT991")}},
+      {dir.file("all") + separator, {in("all", "WSJT-X"), in("all", "WSJT-X - FT-710"), in("all", "WSJT-X - IC7300"),
+                                     in("all", "JTDX"), in("all", "JTDX - FT991")}},
+      {dir.file("jtdx"), {in("jtdx", "JTDX - IC705")}},
+      {dir.file("none"), {}},
+      {dir.file("brak"), {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    EXPECT_EQ(front::dialog_places(c.data), c.places);
+  }
+}
+
 // Where the open dialog starts: the folder of the path in Edit1 where it is
 // one; with Edit1 empty, WSJT-X's log folder, else JTDX's, under the data folder.
 TEST(WindowRequestTest, TheDialogStartsWhereTheSourceLiesOrInWsjtxsFolder) {
@@ -225,6 +368,8 @@ TEST(WindowRequestTest, TheDialogStartsWhereTheSourceLiesOrInWsjtxsFolder) {
       {"", dir.file("oba/"), dir.file("oba/WSJT-X")},
       {"", dir.file("logi"), ""},
       {"", "", ""},
+      {front::join_sources({dir.file("logi/moj.adi"), dir.file("oba/b.adi")}), dir.file("oba"), dir.file("logi/")},
+      {front::join_sources({dir.file("logi/moj.adi"), "b.adi"}).substr(0, 5), dir.file("oba"), ""},  // unclosed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edit1 + " | " + c.data);
