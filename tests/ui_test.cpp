@@ -32,6 +32,7 @@
 #include "front/layout.h"
 #include "front/settings.h"
 #include "front/window_call.h"
+#include "front/window_request.h"
 #include "front/window_start.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
@@ -150,6 +151,13 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_EQ(form.Label1->pos(), rect(front::kLabel1).topLeft());
   EXPECT_EQ(form.Edit1->geometry(), rect(front::kEdit1));
   EXPECT_EQ(form.Button4->geometry(), rect(front::kButton4));
+  EXPECT_EQ(form.Label4->text(), QStringLiteral("Zapisz do logu"));
+  EXPECT_EQ(form.Label4->pos(), rect(front::kLabel4).topLeft());
+  EXPECT_EQ(form.Edit4->geometry(), rect(front::kEdit4));
+  EXPECT_EQ(form.Edit4->text(), QString());
+  EXPECT_EQ(form.Edit4->placeholderText(), QStringLiteral("obok pliku źródłowego"));
+  EXPECT_EQ(form.Button6->geometry(), rect(front::kButton6));
+  EXPECT_EQ(form.Button6->text(), QStringLiteral("Wybierz"));
   EXPECT_EQ(form.CheckBox1->geometry(), rect(front::kCheckBox1));
   EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Dopisz tylko &nowe QSO"));
   EXPECT_FALSE(form.CheckBox1->isChecked());
@@ -179,7 +187,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
   EXPECT_TRUE(form.CheckBox5->isChecked());
   // Every control inside the window, none over another (the label, as tall
   // as its font, may reach down to the edit box's edge).
-  const QList<QWidget*> controls = {form.Edit1,     form.Button4, form.CheckBox1, form.Label2,
+  const QList<QWidget*> controls = {form.Edit1,     form.Button4, form.Label4,    form.Edit4,
+                                    form.Button6,   form.CheckBox1, form.Label2,
                                     form.Edit2,     form.CheckBox2, form.CheckBox3, form.Edit3,
                                     form.Button1,   form.Button3, form.Button2,   form.Label3,
                                     form.CheckBox4, form.Button5, form.CheckBox5};
@@ -193,18 +202,25 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyShould) {
     }
   }
   // Captions fit their controls.
-  for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5})
+  for (QPushButton* b : {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5, form.Button6})
     EXPECT_LE(b->sizeHint().width() - 16, b->width()) << b->text().toStdString();
   EXPECT_LE(form.Label1->x() + form.Label1->width(), form.width());
+  EXPECT_LE(form.Label4->x() + form.Label4->width(), form.Edit4->x() + form.Edit4->width());
+  EXPECT_LE(form.Label4->y() + form.Label4->height(), form.Edit4->y() + 1);
   EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
   EXPECT_LE(form.CheckBox2->sizeHint().width(), form.CheckBox2->width());
   EXPECT_LE(form.CheckBox3->sizeHint().width(), form.CheckBox3->width());
   EXPECT_LE(form.CheckBox4->sizeHint().width(), form.CheckBox4->width());
   EXPECT_LE(form.CheckBox5->sizeHint().width(), form.CheckBox5->width());
   EXPECT_LE(form.Label2->x() + form.Label2->width(), form.Edit2->x());
-  // Tab order: Edit1, Wybierz, the check box, the date, following, its UDP and address, Start, Koniec, Info.
+  // Tab order: Edit1, Wybierz, the log and its Wybierz, the check box, the date, following, its UDP and
+  // address, Start, Koniec, Info.
   EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button4);
-  EXPECT_EQ(form.Button4->nextInFocusChain(), form.CheckBox1);
+  EXPECT_EQ(form.Button4->nextInFocusChain(), form.Label4);  // which takes no focus
+  EXPECT_EQ(form.Label4->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form.Label4->nextInFocusChain(), form.Edit4);
+  EXPECT_EQ(form.Edit4->nextInFocusChain(), form.Button6);
+  EXPECT_EQ(form.Button6->nextInFocusChain(), form.CheckBox1);
   EXPECT_EQ(form.CheckBox1->nextInFocusChain(), form.Label2);  // which takes no focus
   EXPECT_EQ(form.Label2->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(form.Label2->nextInFocusChain(), form.Edit2);
@@ -542,6 +558,79 @@ TEST_F(MainWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("wpisany.adi"));
 }
 
+// Several files chosen at once: Edit1 shows each in double quotes; the
+// dialog's places name every WSJT-X and JTDX folder of the data folder.
+TEST_F(MainWindowTest, SeveralChosenFilesFillTheEditBoxAndThePlacesNameEveryWsjtxFolder) {
+  for (const char* folder : {"dane", "dane/WSJT-X", "dane/WSJT-X - IC7300", "dane/JTDX", "dane/Inny", "logi"})
+    make_directory(dir.file(folder));
+  write_file(dir.file("logi/a.adi"), kLog);
+  write_file(dir.file("logi/b c.adi"), kLog);
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.file("dane")));
+  QList<QUrl> places;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  watcher.on_dialog = [&](QFileDialog* dialog) {
+    places = dialog->sidebarUrls();
+    mode = dialog->fileMode();
+    dialog->setDirectory(QString::fromStdString(dir.file("logi")));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.adi\" \"b c.adi\""));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  qunsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(form.Edit1->text(), QString::fromStdString("\"" + dir.file("logi/a.adi") + "\" \"" + dir.file("logi/b c.adi") + "\""));
+  EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+  const QList<QUrl> ours = {QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/WSJT-X"))),
+                            QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/WSJT-X - IC7300"))),
+                            QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/JTDX")))};
+  ASSERT_GE(places.size(), ours.size());
+  EXPECT_EQ(places.mid(places.size() - ours.size()), ours);  // after the dialog's own
+  EXPECT_FALSE(places.contains(QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/Inny")))));
+  EXPECT_TRUE(watcher.boxes.empty());
+  // Both converted, each beside itself.
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("2 QSO(s) zapisanych w pliku " + dir.file("logi/a.lxt") +
+                                                          "\n2 QSO(s) zapisanych w pliku " + dir.file("logi/b c.lxt")));
+}
+
+// The log's row: its Wybierz takes an existing log without asking to
+// overwrite it; Start writes every source into it; a quote left open is told.
+TEST_F(MainWindowTest, TheLogChosenTakesEverySource) {
+  make_directory(dir.file("WSJT-X"));
+  make_directory(dir.file("JTDX"));
+  write_file(dir.file("WSJT-X/wsjtx_log.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n");
+  write_file(dir.file("JTDX/wsjtx_log.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1300 <CALL:3>Q1B <EOR>\r\n");
+  write_file(dir.file("moj.lxt"), "");
+  QString opened;
+  bool save = false, confirms = true;
+  watcher.on_dialog = [&](QFileDialog* dialog) {
+    opened = dialog->directory().absolutePath();
+    save = dialog->acceptMode() == QFileDialog::AcceptSave;
+    confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setDirectory(QString::fromStdString(dir.path()));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("moj.lxt"));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+  form.Edit1->setText(QString::fromStdString(front::join_sources({dir.file("WSJT-X/wsjtx_log.adi"), dir.file("JTDX/wsjtx_log.adi")})));
+  QTest::mouseClick(form.Button6, Qt::LeftButton);
+  EXPECT_EQ(opened, QString::fromStdString(dir.file("WSJT-X")));  // where the first source lies
+  EXPECT_TRUE(save);
+  EXPECT_FALSE(confirms);
+  EXPECT_TRUE(watcher.boxes.empty());  // nothing asked
+  EXPECT_EQ(form.Edit4->text(), QString::fromStdString(dir.file("moj.lxt")));
+  QTest::keyClick(form.Edit4, Qt::Key_Return);  // Enter in the log's box starts too
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromStdString("2 QSO(s) zapisanych w pliku " + dir.file("moj.lxt")));
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 2u * 90u);
+  EXPECT_FALSE(test_support::exists(dir.file("WSJT-X/wsjtx_log.lxt")));
+  form.Edit1->setText(QStringLiteral("\"a.adi\" \"b.adi"));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[1].caption, QStringLiteral("Błąd"));
+  EXPECT_TRUE(watcher.boxes[1].text.startsWith(QStringLiteral("W polu pliku źródłowego brakuje cudzysłowu zamykającego.")));
+  EXPECT_EQ(spy.values_at_show.size(), 1u);  // the second never ran
+}
+
 TEST_F(MainWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   const std::string source = "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n"
                              "<QSO_DATE:8>20240401 <TIME_ON:4>1200 <CALL:3>Q1B <EOR>\r\n";
@@ -725,14 +814,25 @@ TEST_F(MainWindowTest, InfoBoxEndsWithTheVersion) {
 }
 
 TEST_F(MainWindowTest, DroppedFileFillsTheEditBox) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/op/logi/moj log.adi"))});
-  QDragEnterEvent enter(QPoint(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &drop);
-  EXPECT_EQ(form.Edit1->text(), QStringLiteral("/home/op/logi/moj log.adi"));
+  const struct {
+    QList<QUrl> urls;
+    QString edit1;
+  } cases[] = {
+      {{QUrl::fromLocalFile(QStringLiteral("/home/op/logi/moj log.adi"))}, QStringLiteral("/home/op/logi/moj log.adi")},
+      {{QUrl::fromLocalFile(QStringLiteral("/home/op/WSJT-X/wsjtx_log.adi")), QUrl(QStringLiteral("https://example.org/a.adi")),
+        QUrl::fromLocalFile(QStringLiteral("/home/op/JTDX/wsjtx_log.adi"))},
+       QStringLiteral("\"/home/op/WSJT-X/wsjtx_log.adi\" \"/home/op/JTDX/wsjtx_log.adi\"")},
+  };
+  for (const auto& c : cases) {
+    QMimeData data;
+    data.setUrls(c.urls);
+    QDragEnterEvent enter(QPoint(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(form.Edit1->text(), c.edit1);
+  }
 }
 
 // The settings: what the controls held when a run started and when the
@@ -748,10 +848,12 @@ TEST_F(MainWindowTest, TheWindowRemembersItsSettings) {
   form.CheckBox3->setChecked(true);
   form.Edit3->setText(QStringLiteral("127.0.0.1:1"));  // a port no test listens on: refused only if held
   form.Edit2->setText(QStringLiteral("2024-01-01"));
+  form.Edit4->setText(QString::fromStdString(" " + dir.file("moj.lxt")));
   form.CheckBox5->setChecked(false);
   QTest::mouseClick(form.Button1, Qt::LeftButton);  // written when following starts
   const front::Settings kept = front::load_settings(settings);
   ASSERT_EQ(kept.sources, std::vector<std::string>{source});
+  EXPECT_EQ(kept.log, dir.file("moj.lxt"));
   EXPECT_TRUE(kept.follow && kept.udp && !kept.notifications);
   EXPECT_EQ(kept.udp_address, "127.0.0.1:1");
   EXPECT_EQ(kept.since, "2024-01-01");
@@ -768,6 +870,7 @@ TEST_F(MainWindowTest, TheWindowRemembersItsSettings) {
   EXPECT_FALSE(again.CheckBox3->isChecked());
   EXPECT_EQ(again.Edit3->text(), QStringLiteral("127.0.0.1:1"));
   EXPECT_EQ(again.Edit2->text(), QStringLiteral("2024-01-01"));
+  EXPECT_EQ(again.Edit4->text(), QString::fromStdString(dir.file("moj.lxt")));
   EXPECT_FALSE(again.CheckBox5->isChecked());
   EXPECT_EQ(front::load_settings(settings).place, std::make_pair(again.pos().x(), again.pos().y()));
 
@@ -775,6 +878,7 @@ TEST_F(MainWindowTest, TheWindowRemembersItsSettings) {
   ui::TForm1 damaged;
   damaged.use_settings(settings);
   EXPECT_EQ(damaged.Edit1->text(), QString());
+  EXPECT_EQ(damaged.Edit4->text(), QString());
   EXPECT_FALSE(damaged.CheckBox2->isChecked());
   EXPECT_TRUE(damaged.CheckBox5->isChecked());
 }

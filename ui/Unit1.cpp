@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
@@ -48,11 +49,19 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
   return button;
 }
 
-// The local file a drag brings, if it brings one.
-QString dropped_file(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl url = data->urls().first();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
+// The local files a drag brings, as Edit1 shows them (several in quotes);
+// empty when it brings none.
+QString dropped_files(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  std::vector<std::string> files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(path_bytes(url.toLocalFile()));
+  return QFile::decodeName(QByteArray::fromStdString(front::join_sources(files)));
+}
+
+// The data folder where WSJT-X and JTDX keep their folders.
+std::string data_folder() {
+  return path_bytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 }  // namespace
@@ -78,6 +87,17 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Edit1->setText(source);
 
   Button4 = make_button(this, "Button4", front::kChooseCaption, front::kButton4);
+  Label4 = new QLabel(window_text(front::kLogLabel), this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->move(front::kLabel4.left, front::kLabel4.top);
+  Label4->adjustSize();
+  Edit4 = new QLineEdit(this);
+  Edit4->setObjectName(QStringLiteral("Edit4"));
+  place(Edit4, front::kEdit4);
+  Edit4->setPlaceholderText(window_text(front::kLogHint));
+  Edit4->installEventFilter(this);  // Enter starts here too
+  Label4->setBuddy(Edit4);
+  Button6 = make_button(this, "Button6", front::kChooseCaption, front::kButton6);
   CheckBox1 = new QCheckBox(window_text(front::kAppendCaption), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   place(CheckBox1, front::kCheckBox1);
@@ -106,7 +126,9 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   Button3 = make_button(this, "Button3", front::kEndCaption, front::kButton3);
   Button2 = make_button(this, "Button2", front::kInfoCaption, front::kButton2);
   setTabOrder(Edit1, Button4);
-  setTabOrder(Button4, CheckBox1);
+  setTabOrder(Button4, Edit4);
+  setTabOrder(Edit4, Button6);
+  setTabOrder(Button6, CheckBox1);
   setTabOrder(CheckBox1, Edit2);
   setTabOrder(Edit2, CheckBox2);
   setTabOrder(CheckBox2, CheckBox3);
@@ -118,6 +140,14 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  OpenDialog1->setFileMode(QFileDialog::ExistingFiles);  // one source or several
+  sidebar_ = OpenDialog1->sidebarUrls();
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);  // a log is appended to, or followed into
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
   place(Label3, front::kLabel3);
@@ -142,6 +172,7 @@ TForm1::TForm1(const QString& source, QWidget* parent)
   connect(CheckBox3, &QCheckBox::toggled, this, [this] { show_states(); });
   show_states();
   connect(Button4, &QPushButton::clicked, this, [this] { run_handler([this] { Button4Click(); }); });
+  connect(Button6, &QPushButton::clicked, this, [this] { run_handler([this] { Button6Click(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { Button1click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { run_handler([this] { Button2Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { run_handler([this] { Button3click(); }); });
@@ -155,24 +186,25 @@ TForm1::TForm1(const QString& source, QWidget* parent)
 
 QString TForm1::info_text() { return window_text(front::info_text()); }
 
-void TForm1::Button4Click() {
-  const QStringList filters = dialog_filters();
+void TForm1::prepare_dialog(QFileDialog* dialog, const QStringList& filters, const std::string& folder) {
   const QString all_files = filters.last();
-  OpenDialog1->setNameFilters(filters);
-  OpenDialog1->selectNameFilter(filters.first());
-  // Where the source in Edit1 lies; with none, WSJT-X's or JTDX's log folder.
-  const std::string folder = front::dialog_folder(
-      path_bytes(Edit1->text()), path_bytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
-  if (!folder.empty()) OpenDialog1->setDirectory(QString::fromUtf8(folder.c_str()));
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.first());
+  // The dialog's own places, then every folder of WSJT-X and JTDX.
+  QList<QUrl> places = sidebar_;
+  for (const std::string& place : front::dialog_places(data_folder()))
+    places << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(place)));
+  dialog->setSidebarUrls(places);
+  if (!folder.empty()) dialog->setDirectory(QString::fromUtf8(folder.c_str()));
   // Names here differ in case, and not every name has a point: the first
   // entry lists moj.adi and moj.adif as well as MOJ.ADI, the last every
   // name (the dialog would take "*.*" literally, so the pattern is widened
   // once the dialog has applied it).
-  OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
-  auto* model = OpenDialog1->findChild<QFileSystemModel*>();
-  auto* types = OpenDialog1->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-  if (model != nullptr && types != nullptr && !filter_hooked_) {
-    filter_hooked_ = true;
+  dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (model != nullptr && types != nullptr && !dialog->property("torvane_hooked").toBool()) {
+    dialog->setProperty("torvane_hooked", true);
     connect(
         types, &QComboBox::currentIndexChanged, this,
         [model, types, all_files] {
@@ -180,8 +212,26 @@ void TForm1::Button4Click() {
         },
         Qt::QueuedConnection);
   }
-  if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
-    Edit1->setText(OpenDialog1->selectedFiles().first());
+}
+
+void TForm1::Button4Click() {
+  // Where the source in Edit1 lies; with none, WSJT-X's or JTDX's log folder.
+  prepare_dialog(OpenDialog1, dialog_filters(), front::dialog_folder(path_bytes(Edit1->text()), data_folder()));
+  if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
+  std::vector<std::string> files;
+  for (const QString& file : OpenDialog1->selectedFiles()) files.push_back(path_bytes(file));
+  Edit1->setText(QFile::decodeName(QByteArray::fromStdString(front::join_sources(files))));
+}
+
+void TForm1::Button6Click() {
+  // The log's entries: logs first, then every name.
+  const QStringList filters = dialog_filters().mid(1);
+  // Where the log in the box lies; else where the source does.
+  std::string folder = front::dialog_folder(path_bytes(Edit4->text().trimmed()), "");
+  if (folder.empty()) folder = front::dialog_folder(path_bytes(Edit1->text()), data_folder());
+  prepare_dialog(SaveDialog1, filters, folder);
+  if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+    Edit4->setText(SaveDialog1->selectedFiles().first());
 }
 
 void TForm1::show_states() {
@@ -190,6 +240,9 @@ void TForm1::show_states() {
                             following_.following(), CheckBox3->isChecked());
   Edit1->setEnabled(states.edit1);
   Button4->setEnabled(states.choose);
+  Edit4->setEnabled(states.edit1);
+  Button6->setEnabled(states.choose);
+  Label4->setEnabled(states.edit1);
   Edit2->setEnabled(states.since);
   Label2->setEnabled(states.since);
   CheckBox1->setEnabled(states.append_enabled);
@@ -228,7 +281,7 @@ void TForm1::Button1click() {
     return;
   }
   const front::Message message = front::start_message(path_bytes(Edit1->text()), CheckBox1->isChecked(),
-                                                      Edit2->text().toStdString(), display_);
+                                                      Edit2->text().toStdString(), display_, path_bytes(Edit4->text()));
   show_message_box(this, window_text(message.text), window_text(message.caption), message.error,
                    window_text(message.details));
 }
@@ -271,10 +324,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == Edit1 || watched == Edit2 || watched == Edit3) && event->type() == QEvent::KeyPress) {
+  if ((watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit4) &&
+      event->type() == QEvent::KeyPress) {
     const auto* key_event = static_cast<QKeyEvent*>(event);
     if (key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter) {
-      run_handler([&] { watched == Edit1 ? Edit1KeyPress(front::kEnterKey) : Edit2KeyPress(front::kEnterKey); });  // Edit3 as Edit2
+      // Edit3 and Edit4 as Edit2
+      run_handler([&] { watched == Edit1 ? Edit1KeyPress(front::kEnterKey) : Edit2KeyPress(front::kEnterKey); });
       return true;  // consumed, even when the run failed: the box never sees it
     }
   }
@@ -282,13 +337,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!following_.following() && !dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!following_.following() && !dropped_files(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  const QString file = dropped_file(event->mimeData());
-  if (file.isEmpty() || following_.following()) return;
-  Edit1->setText(file);
+  const QString files = dropped_files(event->mimeData());
+  if (files.isEmpty() || following_.following()) return;
+  Edit1->setText(files);
   event->acceptProposedAction();
 }
 

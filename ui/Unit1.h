@@ -3,6 +3,8 @@
 #ifndef TORVANE_UI_UNIT1_H
 #define TORVANE_UI_UNIT1_H
 
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -40,6 +42,9 @@ class TForm1 : public QWidget {
   QLabel* Label1;
   QLineEdit* Edit1;
   QPushButton* Button4;
+  QLabel* Label4;        ///< Zapisz do logu
+  QLineEdit* Edit4;      ///< the log (empty: beside each source)
+  QPushButton* Button6;  ///< the log's Wybierz
   QCheckBox* CheckBox1;  ///< Dopisz tylko nowe QSO
   QLabel* Label2;
   QLineEdit* Edit2;      ///< Od dnia
@@ -50,6 +55,7 @@ class TForm1 : public QWidget {
   QPushButton* Button3;
   QPushButton* Button2;
   QFileDialog* OpenDialog1;
+  QFileDialog* SaveDialog1;  ///< the log's: an existing log is taken, never refused
   QLabel* Label3;  ///< the status line while a source is followed
   QTimer* Timer1;  ///< looks at a followed source
   QCheckBox* CheckBox4;  ///< Uruchamiaj przy starcie systemu
@@ -89,6 +95,7 @@ class TForm1 : public QWidget {
   static QString info_text();
 
   void Button4Click();
+  void Button6Click();
   void Button1click();
   /// A key typed into Edit1: Enter starts the run; the others are the box's.
   void Edit1KeyPress(char key);
@@ -111,6 +118,8 @@ class TForm1 : public QWidget {
  private:
   // The controls as front/ says they are now.
   void show_states();
+  // The open and save dialogs' entries, places and starting folder.
+  void prepare_dialog(QFileDialog* dialog, const QStringList& filters, const std::string& folder);
   // The tray's controls, made in the constructor.
   void make_tray_controls();
   // The tray icon, its tooltip and menu, as front/ says they are now.
@@ -125,7 +134,7 @@ class TForm1 : public QWidget {
 
   QtProgressDisplay display_;
   front::WindowFollowing following_;
-  bool filter_hooked_ = false;
+  QList<QUrl> sidebar_;  // the dialogs' own places, before WSJT-X's and JTDX's
   std::string settings_path_;
   front::Settings settings_;
   front::TrayWatch tray_watch_;

@@ -21,6 +21,7 @@
 #include "front/autostart.h"
 #include "front/layout.h"
 #include "front/texts.h"
+#include "front/window_request.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 
@@ -189,6 +190,7 @@ void TForm1::begin_controls(const front::WindowStart& start) {
   CheckBox3->setChecked(start.udp);
   Edit3->setText(QString::fromStdString(start.udp_address));
   Edit2->setText(QString::fromStdString(start.since));
+  Edit4->setText(QFile::decodeName(QByteArray::fromStdString(start.log)));
   CheckBox5->setChecked(start.notifications);
   settings_.sources = start.sources;
   settings_.log = start.log;
@@ -219,6 +221,7 @@ void TForm1::save_settings() {
   settings_ = front::window_settings(settings_, path_bytes(Edit1->text()), CheckBox1->isChecked(),
                                      CheckBox2->isChecked(), CheckBox3->isChecked(), Edit3->text().toStdString(),
                                      Edit2->text().toStdString(), CheckBox4->isChecked(), CheckBox5->isChecked(), at);
+  settings_.log = front::log_path(path_bytes(Edit4->text()));
   (void)front::save_settings(settings_path_, settings_);
 }
 
