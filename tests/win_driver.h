@@ -54,6 +54,28 @@ inline bool end_dialog(HWND dialog, int command, const std::function<void()>& be
   return !::IsWindow(dialog);
 }
 
+// The first control of `type` (a class name) among every window inside
+// `parent`, whose text is not empty when `with_text`.
+inline HWND descendant(HWND parent, const wchar_t* type, bool with_text = false) {
+  struct Search {
+    const wchar_t* type;
+    bool with_text;
+    HWND found;
+  } search{type, with_text, nullptr};
+  ::EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (::lstrcmpiW(name, s->type) != 0 || (s->with_text && window_text(window).empty())) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // torvane.exe, started for one test and ended with it.
 class Torvane {
  public:
@@ -84,6 +106,8 @@ class Torvane {
     });
     if (form == nullptr) return;
     edit = ::FindWindowExW(form, nullptr, L"Edit", nullptr);
+    log = ::FindWindowExW(form, edit, L"Edit", nullptr);
+    date = ::FindWindowExW(form, log, L"Edit", nullptr);
     for (HWND child = ::GetWindow(form, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
       buttons_by_caption.emplace_back(window_text(child), child);
   }
@@ -95,9 +119,10 @@ class Torvane {
     ::CloseHandle(process_.hProcess);
   }
 
-  HWND control(const std::string& caption) const {
+  // The first control with `caption`; `nth` 1 for the second ("Wybierz" of the log's row).
+  HWND control(const std::string& caption, int nth = 0) const {
     for (const auto& [text, window] : buttons_by_caption)
-      if (text == caption) return window;
+      if (text == caption && nth-- == 0) return window;
     return nullptr;
   }
 
@@ -138,7 +163,9 @@ class Torvane {
   }
 
   HWND form = nullptr;
-  HWND edit = nullptr;
+  HWND edit = nullptr;  // Edit1, the sources
+  HWND log = nullptr;   // the log's box
+  HWND date = nullptr;  // Od dnia
   std::vector<std::pair<std::string, HWND>> buttons_by_caption;
   bool progress_visible_with_box = false;
   /// The %APPDATA% the next starts are given; empty: a new folder each.

@@ -49,12 +49,15 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   ::GetClientRect(torvane.form, &client);
   EXPECT_EQ(client.right, front::scaled(front::kMainClient.width, dpi));
   EXPECT_EQ(client.bottom, front::scaled(front::kMainClient.height, dpi));
-  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  const HWND date = torvane.date;
   ASSERT_NE(date, nullptr);
+  ASSERT_NE(torvane.log, nullptr);
   const struct {
     const char* caption;
     front::Box box;
-  } controls[] = {{"Wybierz", front::kButton4},         {"Dopisz tylko &nowe QSO", front::kCheckBox1},
+  } controls[] = {{"Wybierz", front::kButton4},         {"Zapisz do logu", front::kLabel4},
+                  {"log", front::kEdit4},               {"log's Wybierz", front::kButton6},
+                  {"Dopisz tylko &nowe QSO", front::kCheckBox1},
                   {"Od dnia", front::kLabel2},          {"", front::kEdit2},
                   {"Śledź p&lik", front::kCheckBox2},   {"także z WSJT-X przez &UDP", front::kCheckBox3},
                   {"Uruchamiaj przy starcie systemu", front::kCheckBox4},
@@ -65,7 +68,11 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
                   {"&Info", front::kButton2}};
   for (const auto& c : controls) {
     SCOPED_TRACE(c.caption);
-    const HWND control = *c.caption == '\0' ? date : torvane.control(c.caption);
+    const std::string caption = c.caption;
+    const HWND control = caption.empty()            ? date
+                         : caption == "log"           ? torvane.log
+                         : caption == "log's Wybierz" ? torvane.control("Wybierz", 1)
+                                                      : torvane.control(caption);
     ASSERT_NE(control, nullptr);
     RECT box;
     ::GetWindowRect(control, &box);
@@ -77,7 +84,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   EXPECT_NE(torvane.control("Plik  źródłowy"), nullptr);
   EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(window_text(date), "");
-  // Tab goes Edit1, Wybierz, the check box, the date, following, its UDP and address, the autostart box, Do
+  EXPECT_EQ(window_text(torvane.log), "");
+  // Tab goes Edit1, Wybierz, the log and its Wybierz, the check box, the date, following, its UDP and address, the autostart box, Do
   // zasobnika, the notifications' box, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
   const HWND address = ::FindWindowExW(torvane.form, date, L"Edit", nullptr);
@@ -87,10 +95,16 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   ::SendMessageW(torvane.control("Śledź p&lik"), BM_CLICK, 0, 0);
   ::SendMessageW(torvane.control("także z WSJT-X przez &UDP"), BM_CLICK, 0, 0);
   for (const char* next :
-       {"Wybierz", "", "Śledź p&lik", "także z WSJT-X przez &UDP", "address", "Uruchamiaj przy starcie systemu",
-        "Powiadomienia o dopisanych QSO", "&Start", "&Koniec", "&Info"}) {  // Do zasobnika greyed: nothing followed
+       {"Wybierz", "log", "log's Wybierz", "", "Śledź p&lik", "także z WSJT-X przez &UDP", "address",
+        "Uruchamiaj przy starcie systemu", "Powiadomienia o dopisanych QSO", "&Start", "&Koniec",
+        "&Info"}) {  // Do zasobnika greyed: nothing followed
     at = ::GetNextDlgTabItem(torvane.form, at, FALSE);
-    const HWND expected = std::string(next) == "address" ? address : *next == '\0' ? date : torvane.control(next);
+    const std::string name = next;
+    const HWND expected = name == "address"         ? address
+                          : name.empty()            ? date
+                          : name == "log"           ? torvane.log
+                          : name == "log's Wybierz" ? torvane.control("Wybierz", 1)
+                                                    : torvane.control(name);
     EXPECT_EQ(at, expected) << next;
   }
   EXPECT_EQ(::GetNextDlgTabItem(torvane.form, at, FALSE), torvane.edit);
@@ -146,38 +160,81 @@ TEST(WindowsWindowTest, FailureIsReportedAndTheWindowStaysUsable) {
   EXPECT_NE(torvane.box_text("Informacja o programie Torvane"), "<no box>");
 }
 
+// Windows' common item dialog, opened by the button `nth` "Wybierz" (1: the
+// log's), once it has made and filled its list of entries: the dialog, its
+// entries' box and its name's box.
+struct ItemDialog {
+  HWND dialog = nullptr, types = nullptr, name = nullptr;
+};
+ItemDialog open_dialog(Torvane& torvane, int nth = 0) {
+  ItemDialog opened;
+  ::PostMessageW(torvane.control("Wybierz", nth), BM_CLICK, 0, 0);
+  opened.dialog = wait_for([&] { return torvane.own_window(L"#32770", nullptr); });
+  if (opened.dialog == nullptr) return opened;
+  opened.types = wait_for([&] { return test_support::descendant(opened.dialog, L"ComboBox", true); });
+  opened.name = test_support::descendant(opened.dialog, L"Edit");
+  return opened;
+}
+
 TEST(WindowsWindowTest, ChosenFileFillsTheEditBoxAndCancelKeepsTheText) {
   TempDir dir;
   write_file(dir.file("wybrany.adi"), kLog);
   Torvane torvane;
   ASSERT_NE(torvane.form, nullptr);
   torvane.type_path("wpisany.adi");
-  // The dialog, once it has made and filled its list of entries.
-  HWND types = nullptr;
-  const auto open_dialog = [&] {
-    torvane.click("Wybierz");
-    const HWND opened = wait_for([&] { return torvane.own_window(L"#32770", nullptr); });
-    types = opened == nullptr ? nullptr : wait_for([&] {
-      const HWND combo = ::GetDlgItem(opened, cmb1);
-      return combo != nullptr && !window_text(combo).empty() ? combo : nullptr;
-    });
-    return opened;
-  };
-  HWND dialog = open_dialog();
-  ASSERT_NE(dialog, nullptr);
+  ItemDialog opened = open_dialog(torvane);
+  ASSERT_NE(opened.dialog, nullptr);
+  ASSERT_NE(opened.types, nullptr);
+  ASSERT_NE(opened.name, nullptr);
   // The entry the dialog starts with.
-  EXPECT_EQ(window_text(types), "ADIF file (*.ADI *.ADIF)");
-  ASSERT_TRUE(end_dialog(dialog, IDCANCEL));
+  EXPECT_EQ(window_text(opened.types), "ADIF file (*.ADI *.ADIF)");
+  ASSERT_TRUE(end_dialog(opened.dialog, IDCANCEL));
   EXPECT_EQ(window_text(torvane.edit), "wpisany.adi");
-  dialog = open_dialog();
-  ASSERT_NE(dialog, nullptr);
+  opened = open_dialog(torvane);
+  ASSERT_NE(opened.name, nullptr);
   const std::wstring chosen = test_support::native(dir.file("wybrany.adi")).make_preferred().wstring();
-  ASSERT_TRUE(end_dialog(dialog, IDOK, [&] {
-    ::SendMessageW(::GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+  ASSERT_TRUE(end_dialog(opened.dialog, IDOK, [&] {
+    ::SendMessageW(opened.name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
   }));
   EXPECT_EQ(window_text(torvane.edit), from_wide(chosen));
   torvane.click("&Start");
   EXPECT_EQ(torvane.box_text("Konwersja zakończona").rfind("2 QSO(s) zapisanych w pliku ", 0), 0u);
+}
+
+// Several files chosen at once: Edit1 shows each in double quotes. The log's
+// Wybierz takes an existing log without asking to overwrite it, and Start
+// writes both sources into it.
+TEST(WindowsWindowTest, SeveralChosenFilesGoIntoTheLogChosen) {
+  TempDir dir;
+  const std::string folder = test_support::native(dir.path()).make_preferred().string();
+  write_file(dir.file("a.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1200 <CALL:3>Q1A <EOR>\r\n");
+  write_file(dir.file("b c.adi"), "<QSO_DATE:8>20240301 <TIME_ON:4>1300 <CALL:3>Q1B <EOR>\r\n");
+  write_file(dir.file("moj.lxt"), "");
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  torvane.type_path(folder + "\\a.adi");  // the dialog opens in its folder
+  ItemDialog opened = open_dialog(torvane);
+  ASSERT_NE(opened.name, nullptr);
+  ASSERT_TRUE(end_dialog(opened.dialog, IDOK, [&] {
+    ::SendMessageW(opened.name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\"a.adi\" \"b c.adi\""));
+  }));
+  EXPECT_EQ(window_text(torvane.edit), "\"" + folder + "\\a.adi\" \"" + folder + "\\b c.adi\"");
+  opened = open_dialog(torvane, 1);
+  ASSERT_NE(opened.name, nullptr);
+  EXPECT_EQ(window_text(opened.types), "Log Brantel (*.LXT)");
+  ASSERT_TRUE(end_dialog(opened.dialog, IDOK, [&] {
+    ::SendMessageW(opened.name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"moj.lxt"));
+  }));
+  EXPECT_EQ(window_text(torvane.log), folder + "\\moj.lxt");
+  EXPECT_EQ(torvane.own_window(L"#32770", nullptr), nullptr);  // no box asked to overwrite it
+  torvane.click("&Start");
+  EXPECT_EQ(torvane.box_text("Konwersja zakończona"), "2 QSO(s) zapisanych w pliku " + folder + "\\moj.lxt");
+  EXPECT_EQ(read_file(dir.file("moj.lxt")).size(), 2u * 90u);
+  // A quote left open: told, nothing runs.
+  torvane.type_path("\"" + folder + "\\a.adi");
+  torvane.press_enter();
+  EXPECT_EQ(torvane.box_text("Błąd"), "W polu pliku źródłowego brakuje cudzysłowu zamykającego. Kilka plików podaje się "
+                                       "każdy w cudzysłowie, oddzielone spacją.");
 }
 
 TEST(WindowsWindowTest, InfoBoxEndsWithTheVersion) {
@@ -270,7 +327,7 @@ TEST(WindowsWindowTest, AppendAndTheFirstDayTakeTheirControls) {
   Torvane torvane;
   ASSERT_NE(torvane.form, nullptr);
   const HWND check = torvane.control("Dopisz tylko &nowe QSO");
-  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  const HWND date = torvane.date;
   torvane.type_path(dir.file("moj.adi"));
   ::PostMessageW(torvane.edit, WM_SYSCHAR, 'n', 1 << 29);  // Alt+N
   EXPECT_EQ(wait_for([&] { return ::SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED ? check : nullptr; }), check);
@@ -297,7 +354,7 @@ TEST(WindowsWindowTest, TheDateBoxTakesEnterAndItsTextWhole) {
   Torvane torvane;
   ASSERT_NE(torvane.form, nullptr);
   const HWND check = torvane.control("Dopisz tylko &nowe QSO");
-  const HWND date = ::FindWindowExW(torvane.form, torvane.edit, L"Edit", nullptr);
+  const HWND date = torvane.date;
   torvane.type_path(dir.file("moj.lxt"));
   EXPECT_EQ(wait_for([&] { return ::IsWindowEnabled(check) ? nullptr : check; }), check);
   torvane.type_path(dir.file("moj.adi"));

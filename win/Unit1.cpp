@@ -4,9 +4,13 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <objbase.h>
 #include <shellapi.h>
+#include <shobjidl.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -26,7 +30,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 
 enum ControlId : int {
   kButton1 = 101, kButton2, kButton3, kButton4, kEdit1, kLabel1, kCheckBox1, kLabel2, kEdit2, kCheckBox2, kLabel3,
-  kCheckBox3, kEdit3
+  kCheckBox3, kEdit3, kLabel4, kEdit4, kButton6
 };
 
 // The open dialog's filter: the entries' names and patterns, each ended by a
@@ -40,6 +44,141 @@ std::wstring dialog_filter() {
     filter += L'\0';
   }
   return filter;
+}
+
+// A COM interface let go when it goes.
+template <typename T>
+struct Held {
+  T* p = nullptr;
+  ~Held() {
+    if (p != nullptr) p->Release();
+  }
+  T* operator->() const { return p; }
+};
+
+std::wstring item_path(IShellItem* item) {
+  wchar_t* path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr) return {};
+  std::wstring text(path);
+  ::CoTaskMemFree(path);
+  return text;
+}
+
+// What a file dialog asks for: a log to write (`save`) or sources to read,
+// the entries from `first_filter` on, the folder it opens in (empty: the
+// system's choice) and its places.
+struct DialogRequest {
+  bool save = false;
+  std::size_t first_filter = 0;
+  std::string folder;
+  std::vector<std::string> places;
+};
+
+// Windows' common item dialog (the places of WSJT-X's and JTDX's folders on
+// its left): the paths chosen, none for a cancel; false where the dialog
+// cannot be had, for the older dialog to take its place.
+bool item_dialog(HWND owner, const DialogRequest& request, std::vector<std::wstring>& chosen) {
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  struct Uninitialise {
+    bool on;
+    ~Uninitialise() {
+      if (on) ::CoUninitialize();
+    }
+  } uninitialise{SUCCEEDED(com)};
+  Held<IFileDialog> dialog;
+  if (FAILED(::CoCreateInstance(request.save ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
+                                CLSCTX_INPROC_SERVER, IID_IFileDialog, reinterpret_cast<void**>(&dialog.p))))
+    return false;
+  std::vector<std::wstring> texts;
+  for (std::size_t i = request.first_filter; i < std::size(front::kFileFilters); ++i) {
+    texts.push_back(engine::to_wide(front::kFileFilters[i].name));
+    texts.push_back(engine::to_wide(front::kFileFilters[i].pattern));
+  }
+  std::vector<COMDLG_FILTERSPEC> filters;
+  for (std::size_t i = 0; i + 1 < texts.size(); i += 2) filters.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+  dialog->SetFileTypes(static_cast<UINT>(filters.size()), filters.data());
+  dialog->SetFileTypeIndex(1);  // the first entry
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  options |= FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | FOS_PATHMUSTEXIST;
+  // A log chosen is appended to or followed into: an existing one is no
+  // overwrite to ask about.
+  if (request.save) options &= ~FOS_OVERWRITEPROMPT;
+  else options |= FOS_ALLOWMULTISELECT | FOS_FILEMUSTEXIST;
+  dialog->SetOptions(options);
+  for (const std::string& place : request.places) {
+    Held<IShellItem> item;
+    if (SUCCEEDED(::SHCreateItemFromParsingName(engine::to_wide(place).c_str(), nullptr, IID_IShellItem,
+                                                reinterpret_cast<void**>(&item.p))))
+      dialog->AddPlace(item.p, FDAP_BOTTOM);
+  }
+  if (!request.folder.empty()) {
+    Held<IShellItem> folder;
+    if (SUCCEEDED(::SHCreateItemFromParsingName(engine::to_wide(request.folder).c_str(), nullptr, IID_IShellItem,
+                                                reinterpret_cast<void**>(&folder.p))))
+      dialog->SetFolder(folder.p);
+  }
+  chosen.clear();
+  if (FAILED(dialog->Show(owner))) return true;  // cancelled
+  if (request.save) {
+    Held<IShellItem> item;
+    if (SUCCEEDED(dialog->GetResult(&item.p)))
+      if (std::wstring path = item_path(item.p); !path.empty()) chosen.push_back(path);
+    return true;
+  }
+  Held<IFileOpenDialog> open;
+  Held<IShellItemArray> items;
+  if (FAILED(dialog->QueryInterface(IID_IFileOpenDialog, reinterpret_cast<void**>(&open.p))) ||
+      FAILED(open->GetResults(&items.p)))
+    return true;
+  DWORD count = 0;
+  items->GetCount(&count);
+  for (DWORD i = 0; i < count; ++i) {
+    Held<IShellItem> item;
+    if (SUCCEEDED(items->GetItemAt(i, &item.p)))
+      if (std::wstring path = item_path(item.p); !path.empty()) chosen.push_back(path);
+  }
+  return true;
+}
+
+// The older dialog, where the common item dialog cannot be had: no places.
+std::vector<std::wstring> old_dialog(HWND owner, const DialogRequest& request) {
+  std::wstring filter = dialog_filter();
+  for (std::size_t i = 0; i < request.first_filter; ++i)  // an entry is its name and its pattern
+    filter.erase(0, filter.find(L'\0', filter.find(L'\0') + 1) + 1);
+  std::vector<wchar_t> file(65536, L'\0');  // room for long paths, several
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;  // the first entry
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!request.save) dialog.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+  const std::wstring folder = engine::to_wide(request.folder);
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+  if ((request.save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog)) == 0) return {};
+  // One file: its path; several: the folder, then each name, each ended by a zero.
+  const std::wstring first(file.data());
+  std::vector<std::wstring> chosen;
+  for (const wchar_t* name = file.data() + first.size() + 1; !request.save && *name != L'\0';
+       name += std::wcslen(name) + 1)
+    chosen.push_back(first + (first.ends_with(L'\\') ? L"" : L"\\") + name);
+  if (chosen.empty()) chosen.push_back(first);
+  return chosen;
+}
+
+std::vector<std::wstring> file_dialog(HWND owner, const DialogRequest& request) {
+  std::vector<std::wstring> chosen;
+  if (!item_dialog(owner, request, chosen)) chosen = old_dialog(owner, request);
+  return chosen;
+}
+
+// WSJT-X's and JTDX's data folder.
+std::string local_app_data() {
+  const wchar_t* const local = ::_wgetenv(L"LOCALAPPDATA");
+  return local != nullptr ? engine::from_wide(local) : std::string();
 }
 
 }  // namespace
@@ -62,11 +201,15 @@ TForm1::TForm1(const std::wstring& source) {
   ::SetWindowLongPtrW(Form1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::window_procedure));
   display_ = std::make_unique<WinProgressDisplay>(Form1);
 
-  // Created in the tab order: Edit1, Wybierz, the check box, the date,
+  // Created in the tab order: Edit1, Wybierz, the log and its Wybierz, the check box, the date,
   // following, its UDP box and address, Start, Koniec, Info.
   Label1 = make_control(L"STATIC", front::kSourceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel1, front::kLabel1);
   Edit1 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit1, front::kEdit1);
   Button4 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton4, front::kButton4);
+  Label4 = make_control(L"STATIC", front::kLogLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel4, front::kLabel4);
+  Edit4 = make_control(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kEdit4, front::kEdit4);
+  ::SendMessageW(Edit4, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(engine::to_wide(front::kLogHint).c_str()));
+  Button6 = make_control(L"BUTTON", front::kChooseCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, kButton6, front::kButton6);
   CheckBox1 =
       make_control(L"BUTTON", front::kAppendCaption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kCheckBox1, front::kCheckBox1);
   Label2 = make_control(L"STATIC", front::kSinceLabel, SS_LEFT | SS_NOPREFIX, 0, kLabel2, front::kLabel2);
@@ -86,6 +229,7 @@ TForm1::TForm1(const std::wstring& source) {
   ::SetWindowSubclass(Edit1, &TForm1::edit_procedure, 1, reinterpret_cast<DWORD_PTR>(this));
   ::SetWindowSubclass(Edit2, &TForm1::edit_procedure, 2, reinterpret_cast<DWORD_PTR>(this));
   ::SetWindowSubclass(Edit3, &TForm1::edit_procedure, 3, reinterpret_cast<DWORD_PTR>(this));
+  ::SetWindowSubclass(Edit4, &TForm1::edit_procedure, 4, reinterpret_cast<DWORD_PTR>(this));
 
   // The label is as wide as its caption, which must not be cut in the
   // system's font.
@@ -134,6 +278,7 @@ TForm1::~TForm1() {
     ::RemoveWindowSubclass(Edit1, &TForm1::edit_procedure, 1);
     ::RemoveWindowSubclass(Edit2, &TForm1::edit_procedure, 2);
     ::RemoveWindowSubclass(Edit3, &TForm1::edit_procedure, 3);
+    ::RemoveWindowSubclass(Edit4, &TForm1::edit_procedure, 4);
     ::SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
     ::DestroyWindow(Form1);
   }
@@ -170,6 +315,9 @@ void TForm1::show_states() {
                             following_.following(), checked(CheckBox3));
   ::EnableWindow(Edit1, states.edit1 ? TRUE : FALSE);
   ::EnableWindow(Button4, states.choose ? TRUE : FALSE);
+  ::EnableWindow(Label4, states.edit1 ? TRUE : FALSE);
+  ::EnableWindow(Edit4, states.edit1 ? TRUE : FALSE);
+  ::EnableWindow(Button6, states.choose ? TRUE : FALSE);
   ::EnableWindow(Edit2, states.since ? TRUE : FALSE);
   ::EnableWindow(Label2, states.since ? TRUE : FALSE);
   ::EnableWindow(CheckBox1, states.append_enabled ? TRUE : FALSE);
@@ -198,22 +346,27 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Button4Click() {
-  const std::wstring filter = dialog_filter();
-  std::vector<wchar_t> file(32768, L'\0');  // room for a long path
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = Form1;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = 1;  // the first entry
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   // Where the source in Edit1 lies; with none, WSJT-X's or JTDX's log folder.
-  const wchar_t* const local = ::_wgetenv(L"LOCALAPPDATA");
-  const std::wstring folder = engine::to_wide(
-      front::dialog_folder(engine::from_wide(text_of(Edit1)), local != nullptr ? engine::from_wide(local) : ""));
-  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
-  if (::GetOpenFileNameW(&dialog) != 0) ::SetWindowTextW(Edit1, file.data());  // a cancel keeps the text
+  const std::string data = local_app_data();
+  DialogRequest request;
+  request.folder = front::dialog_folder(engine::from_wide(text_of(Edit1)), data);
+  request.places = front::dialog_places(data);
+  std::vector<std::string> files;
+  for (const std::wstring& file : file_dialog(Form1, request)) files.push_back(engine::from_wide(file));
+  if (!files.empty()) ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());  // a cancel keeps the text
+}
+
+void TForm1::Button6Click() {
+  const std::string data = local_app_data();
+  DialogRequest request;
+  request.save = true;
+  request.first_filter = 1;  // logs, then every name
+  // Where the log in the box lies; else where the source does.
+  request.folder = front::dialog_folder(front::log_path(engine::from_wide(text_of(Edit4))), "");
+  if (request.folder.empty()) request.folder = front::dialog_folder(engine::from_wide(text_of(Edit1)), data);
+  request.places = front::dialog_places(data);
+  const std::vector<std::wstring> chosen = file_dialog(Form1, request);
+  if (!chosen.empty()) ::SetWindowTextW(Edit4, chosen.front().c_str());
 }
 
 void TForm1::Button1click() {
@@ -240,7 +393,7 @@ void TForm1::Button1click() {
   }
   const front::Message message =
       front::start_message(engine::from_wide(text_of(Edit1)), ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED,
-                           engine::from_wide(text_of(Edit2)), *display_);
+                           engine::from_wide(text_of(Edit2)), *display_, engine::from_wide(text_of(Edit4)));
   // Windows' message box has no details to open: they follow the text.
   show_message_box(Form1, message.details.empty() ? message.text : message.text + "\n\n" + message.details,
                    message.caption, message.error);
@@ -263,13 +416,18 @@ void TForm1::Button3click() {
 }
 
 void TForm1::FormDropFiles(HDROP drop) {
-  const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-  if (length > 0 && !display_->running() && !following_.following()) {
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::vector<std::string> files;
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+    if (length == 0) continue;
     std::wstring file(length + 1, L'\0');
-    ::DragQueryFileW(drop, 0, file.data(), length + 1);
+    ::DragQueryFileW(drop, i, file.data(), length + 1);
     file.resize(length);
-    ::SetWindowTextW(Edit1, file.c_str());  // nothing starts until Start or Enter
+    files.push_back(engine::from_wide(file));
   }
+  if (!files.empty() && !display_->running() && !following_.following())
+    ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());  // nothing starts until Start or Enter
   ::DragFinish(drop);
 }
 
@@ -290,6 +448,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       if (HIWORD(wparam) == BN_CLICKED && !display_->running()) {
         switch (LOWORD(wparam)) {
           case kButton4: run_handler([this] { Button4Click(); }); return 0;
+          case kButton6: run_handler([this] { Button6Click(); }); return 0;
           case kButton1: run_handler([this] { Button1click(); }); return 0;
           case kButton3: run_handler([this] { Button3click(); }); return 0;
           case kButton2: run_handler([this] { Button2Click(); }); return 0;

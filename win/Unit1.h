@@ -33,6 +33,9 @@ class TForm1 {
   HWND Label1 = nullptr;
   HWND Edit1 = nullptr;
   HWND Button4 = nullptr;  // Wybierz
+  HWND Label4 = nullptr;   // Zapisz do logu
+  HWND Edit4 = nullptr;    // the log (empty: beside each source)
+  HWND Button6 = nullptr;  // the log's Wybierz
   HWND CheckBox1 = nullptr;  // Dopisz tylko nowe QSO
   HWND Label2 = nullptr;
   HWND Edit2 = nullptr;  // Od dnia
@@ -67,6 +70,7 @@ class TForm1 {
   void show();
 
   void Button4Click();
+  void Button6Click();
   void Button1click();
   /// A key typed into Edit1: Enter starts the run; the others are the box's.
   void Edit1KeyPress(char key);
@@ -75,7 +79,7 @@ class TForm1 {
   void Button3click();
   void Timer1Timer();
   bool following() const { return following_.following(); }
-  /// A file dropped onto the window from Explorer.
+  /// Files dropped onto the window from Explorer.
   void FormDropFiles(HDROP drop);
 
  private:

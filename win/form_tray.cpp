@@ -13,6 +13,7 @@
 #include "engine/utf16.h"
 #include "front/autostart.h"
 #include "front/texts.h"
+#include "front/window_request.h"
 #include "win/Unit1.h"
 #include "win/application.h"
 
@@ -232,6 +233,7 @@ void TForm1::begin_controls(const front::WindowStart& start) {
   tick(CheckBox5, start.notifications);
   ::SetWindowTextW(Edit3, engine::to_wide(start.udp_address).c_str());
   ::SetWindowTextW(Edit2, engine::to_wide(start.since).c_str());
+  ::SetWindowTextW(Edit4, engine::to_wide(start.log).c_str());
   settings_.sources = start.sources;
   settings_.log = start.log;
   show_states();
@@ -266,6 +268,7 @@ void TForm1::save_settings() {
   settings_ = front::window_settings(settings_, engine::from_wide(text_of(Edit1)), checked(CheckBox1), checked(CheckBox2),
                                      checked(CheckBox3), engine::from_wide(text_of(Edit3)),
                                      engine::from_wide(text_of(Edit2)), checked(CheckBox4), checked(CheckBox5), at);
+  settings_.log = front::log_path(engine::from_wide(text_of(Edit4)));
   (void)front::save_settings(settings_path_, settings_);
 }
 
