@@ -25,13 +25,16 @@ ControlStates control_states(const std::string& edit1, bool append_ticked, bool 
   return states;
 }
 
-std::optional<Message> WindowFollowing::start(const std::string& edit1, const std::string& since,
-                                              engine::ProgressDisplay& display, bool udp, const std::string& address) {
+std::optional<Message> WindowFollowing::start(const std::vector<std::string>& sources, const std::string& log,
+                                              const std::string& since, engine::ProgressDisplay& display, bool udp,
+                                              const std::string& address) {
   if (ticking_) return std::nullopt;  // a Start clicked while the last tick ends
   (void)stop();
   WindowRequest request = window_request(true, since);
   if (request.refusal) return request.refusal;
+  const std::string edit1 = sources.empty() ? std::string() : sources.front();
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
+  request.options.log = log;
   request.options.stop = [this] { return stop_asked_; };
   auto session = std::make_unique<FollowSession>(edit1, request.options);
   session->quiet().waiting = [this](const std::string& path) { status_ = waiting_text(path); };

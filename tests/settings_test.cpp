@@ -373,8 +373,14 @@ TEST(WindowStartTest, TheCommandLineAndTheSettingsMakeTheStart) {
     EXPECT_EQ(start.udp_address, c.address);
     EXPECT_EQ(start.since, c.since);
   }
-  EXPECT_EQ(front::window_start(front::read_window_call({"--follow", "a.adi", "b.adi", "--log", "m.lxt"}), kept).sources,
-            (std::vector<std::string>{"a.adi", "b.adi"}));
+  const front::WindowStart two =
+      front::window_start(front::read_window_call({"--follow", "a.adi", "b.adi", "--log", "m.lxt"}), kept);
+  EXPECT_EQ(two.sources, (std::vector<std::string>{"a.adi", "b.adi"}));
+  EXPECT_EQ(two.follow_sources, (std::vector<std::string>{"a.adi", "b.adi"}));  // every one followed
+  EXPECT_EQ(two.log, "m.lxt");
+  EXPECT_EQ(front::window_start(front::read_window_call({"--tray"}), kept).follow_sources,
+            (std::vector<std::string>{"/logi/wsjtx_log.adi"}));
+  EXPECT_TRUE(front::window_start(front::read_window_call({"moj.adi"}), kept).follow_sources.empty());
 }
 
 TEST(WindowStartTest, TheControlsMakeTheSettings) {
