@@ -330,6 +330,56 @@ TEST_F(MainWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
   EXPECT_FALSE(form.CheckBox2->isEnabled());
 }
 
+// Two sources followed into the log chosen: what either logging program
+// adds reaches that log, a QSO in both once; neither source gets a log of
+// its own. The same from the command line: --follow A B --log FILE.
+TEST_F(MainWindowTest, FollowingTwoSourcesIntoTheLogChosen) {
+  make_directory(dir.file("WSJT-X"));
+  make_directory(dir.file("JTDX"));
+  const std::string a = dir.file("WSJT-X/wsjtx_log.adi"), b = dir.file("JTDX/wsjtx_log.adi"), log = dir.file("moj.lxt");
+  write_file(a, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  write_file(b, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1201 <EOR>\r\n"  // the same QSO
+                "<CALL:4>SP2B <QSO_DATE:8>20241201 <TIME_ON:4>1230 <EOR>\r\n");
+  const auto calls = [&] {
+    std::string text;
+    const std::string lines = read_file(log);
+    for (std::size_t at = 0; at + 90 <= lines.size(); at += 90) text += lines.substr(at + 24, 4) + " ";
+    return text;
+  };
+  const struct {
+    bool from_command_line;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from_command_line ? "--follow" : "Start");
+    write_file(log, "");
+    if (c.from_command_line) {
+      form.begin(front::window_start(front::read_window_call({"--follow", a, b, "--log", log}), {}));
+      EXPECT_EQ(form.Edit1->text(), QString::fromStdString(front::join_sources({a, b})));
+      EXPECT_EQ(form.Edit4->text(), QString::fromStdString(log));
+    } else {
+      form.Edit1->setText(QString::fromStdString(front::join_sources({a, b})));
+      form.Edit4->setText(QString::fromStdString(log));
+      form.CheckBox2->setChecked(true);
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    ASSERT_TRUE(form.following());
+    // The first run: each source as it stands, in their order, a QSO in both once.
+    EXPECT_EQ(calls(), c.from_command_line ? "SP1A SP3C SP2B SP4D " : "SP1A SP2B ");
+    test_support::append_file(a, c.from_command_line ? "<CALL:4>SP5E <QSO_DATE:8>20241201 <TIME_ON:4>1400 <EOR>\r\n"
+                                                     : "<CALL:4>SP3C <QSO_DATE:8>20241201 <TIME_ON:4>1300 <EOR>\r\n");
+    test_support::append_file(b, c.from_command_line ? "<CALL:4>SP5E <QSO_DATE:8>20241201 <TIME_ON:4>1401 <EOR>\r\n"
+                                                     : "<CALL:4>SP3C <QSO_DATE:8>20241201 <TIME_ON:4>1301 <EOR>\r\n"
+                                                       "<CALL:4>SP4D <QSO_DATE:8>20241201 <TIME_ON:4>1310 <EOR>\r\n");
+    const std::string expected = c.from_command_line ? "SP1A SP3C SP2B SP4D SP5E " : "SP1A SP2B SP3C SP4D ";
+    QTRY_COMPARE_WITH_TIMEOUT(calls(), expected, 5000);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);  // Zatrzymaj
+    EXPECT_FALSE(form.following());
+    EXPECT_EQ(calls(), expected);
+    EXPECT_FALSE(test_support::exists(dir.file("WSJT-X/wsjtx_log.lxt")));
+    EXPECT_FALSE(test_support::exists(dir.file("JTDX/wsjtx_log.lxt")));
+  }
+}
+
 // "także z WSJT-X przez UDP": a datagram's QSO reaches the log at the next
 // look, and the status line names its sender; a port another program holds
 // is told in a box, and nothing is followed.

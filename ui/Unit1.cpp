@@ -269,9 +269,13 @@ void TForm1::Button1click() {
   start_note_.clear();
   save_settings();
   if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
+    // Edit1's sources into the log of the log's box (empty: each beside itself).
+    const front::SourceList list = front::read_sources(path_bytes(Edit1->text()));
     const std::optional<front::Message> message =
-        following_.start({path_bytes(Edit1->text())}, {}, Edit2->text().toStdString(), display_,
-                         CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
+        list.refusal ? list.refusal
+                     : following_.start(list.sources, front::log_path(path_bytes(Edit4->text())),
+                                        Edit2->text().toStdString(), display_,
+                                        CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
     if (following_.following()) Timer1->start();  // before the box: following goes on while it is shown

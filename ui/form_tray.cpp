@@ -184,7 +184,9 @@ void TForm1::use_settings(const std::string& path) {
 }
 
 void TForm1::begin_controls(const front::WindowStart& start) {
-  Edit1->setText(QFile::decodeName(QByteArray::fromStdString(start.edit1)));
+  // What is followed at once, every source in Edit1 (several in quotes).
+  const std::string edit1 = start.follow_sources.empty() ? start.edit1 : front::join_sources(start.follow_sources);
+  Edit1->setText(QFile::decodeName(QByteArray::fromStdString(edit1)));
   CheckBox1->setChecked(start.append);
   CheckBox2->setChecked(start.follow);
   CheckBox3->setChecked(start.udp);

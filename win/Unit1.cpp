@@ -378,9 +378,14 @@ void TForm1::Button1click() {
   start_note_.clear();
   save_settings();
   if (checked(CheckBox2) && ::IsWindowEnabled(CheckBox2)) {
+    // Edit1's sources into the log of the log's box (empty: each beside itself).
+    const front::SourceList list = front::read_sources(engine::from_wide(text_of(Edit1)));
     const std::optional<front::Message> message =
-        following_.start({engine::from_wide(text_of(Edit1))}, {}, engine::from_wide(text_of(Edit2)), *display_,
-                         checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
+        list.refusal ? list.refusal
+                     : following_.start(list.sources, front::log_path(engine::from_wide(text_of(Edit4))),
+                                        engine::from_wide(text_of(Edit2)), *display_,
+                                        checked(CheckBox3) && ::IsWindowEnabled(CheckBox3),
+                                        engine::from_wide(text_of(Edit3)));
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
     // Before the box: its own message loop gives the window its ticks, so

@@ -226,7 +226,9 @@ void TForm1::use_settings(const std::string& path, UINT show_request) {
 
 void TForm1::begin_controls(const front::WindowStart& start) {
   const auto tick = [](HWND box, bool on) { ::SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); };
-  ::SetWindowTextW(Edit1, engine::to_wide(start.edit1).c_str());
+  // What is followed at once, every source in Edit1 (several in quotes).
+  const std::string edit1 = start.follow_sources.empty() ? start.edit1 : front::join_sources(start.follow_sources);
+  ::SetWindowTextW(Edit1, engine::to_wide(edit1).c_str());
   tick(CheckBox1, start.append);
   tick(CheckBox2, start.follow);
   tick(CheckBox3, start.udp);
