@@ -19,6 +19,7 @@
 #include "engine/utf16.h"
 #include "front/layout.h"
 #include "front/settings.h"
+#include "front/window_request.h"
 #include "engine/version.h"
 #include "tests/test_support.h"
 #include "tests/win_driver.h"
@@ -405,6 +406,47 @@ TEST(WindowsWindowTest, FollowingKeepsTheLogUpToDateAndSaysSo) {
   EXPECT_EQ(wait_for([&] { return window_text(start) == "&Start" ? start : nullptr; }), start);
   EXPECT_TRUE(::IsWindowEnabled(torvane.edit));
   EXPECT_TRUE(::IsWindowEnabled(follow));
+}
+
+// Two sources followed into the log chosen: what either logging program
+// adds reaches that log, a QSO in both once; neither source gets a log of
+// its own.
+TEST(WindowsWindowTest, FollowingTwoSourcesIntoTheLogChosen) {
+  TempDir dir;
+  test_support::make_directory(dir.file("WSJT-X"));
+  test_support::make_directory(dir.file("JTDX"));
+  const std::string a = dir.file("WSJT-X\\wsjtx_log.adi"), b = dir.file("JTDX\\wsjtx_log.adi"), log = dir.file("moj.lxt");
+  write_file(a, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
+  write_file(b, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1201 <EOR>\r\n"  // the same QSO
+                "<CALL:4>SP2B <QSO_DATE:8>20241201 <TIME_ON:4>1230 <EOR>\r\n");
+  const auto calls = [&] {
+    std::string text;
+    const std::string lines = test_support::exists(log) ? read_file(log) : std::string();
+    for (std::size_t at = 0; at + 90 <= lines.size(); at += 90) text += lines.substr(at + 24, 4) + " ";
+    return text;
+  };
+  const auto calls_become = [&](const std::string& expected) {
+    return wait_for([&] { return calls() == expected ? HWND(1) : nullptr; }) != nullptr;
+  };
+  Torvane torvane;
+  ASSERT_NE(torvane.form, nullptr);
+  const HWND start = torvane.control("&Start");
+  torvane.type_path(front::join_sources({a, b}));
+  ::SendMessageW(torvane.log, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to_wide(log).c_str()));
+  ::SendMessageW(torvane.control("Śledź p&lik"), BM_CLICK, 0, 0);
+  torvane.click("&Start");
+  EXPECT_NE(torvane.box_text("Konwersja zakończona"), "<no box>");
+  EXPECT_EQ(wait_for([&] { return window_text(start) == "&Zatrzymaj" ? start : nullptr; }), start);
+  EXPECT_TRUE(calls_become("SP1A SP2B ")) << calls();
+  test_support::append_file(a, "<CALL:4>SP3C <QSO_DATE:8>20241201 <TIME_ON:4>1300 <EOR>\r\n");
+  test_support::append_file(b, "<CALL:4>SP3C <QSO_DATE:8>20241201 <TIME_ON:4>1301 <EOR>\r\n"
+                               "<CALL:4>SP4D <QSO_DATE:8>20241201 <TIME_ON:4>1310 <EOR>\r\n");
+  EXPECT_TRUE(calls_become("SP1A SP2B SP3C SP4D ")) << calls();
+  torvane.click("&Start");  // Zatrzymaj
+  EXPECT_EQ(wait_for([&] { return window_text(start) == "&Start" ? start : nullptr; }), start);
+  EXPECT_EQ(calls(), "SP1A SP2B SP3C SP4D ");
+  EXPECT_FALSE(test_support::exists(dir.file("WSJT-X\\wsjtx_log.lxt")));
+  EXPECT_FALSE(test_support::exists(dir.file("JTDX\\wsjtx_log.lxt")));
 }
 
 TEST(WindowsWindowTest, KoniecAndItsAccessKeyEndTheProgram) {

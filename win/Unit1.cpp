@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -92,7 +93,13 @@ bool item_dialog(HWND owner, const DialogRequest& request, std::vector<std::wstr
   std::vector<std::wstring> texts;
   for (std::size_t i = request.first_filter; i < std::size(front::kFileFilters); ++i) {
     texts.push_back(engine::to_wide(front::kFileFilters[i].name));
-    texts.push_back(engine::to_wide(front::kFileFilters[i].pattern));
+    std::wstring pattern = engine::to_wide(front::kFileFilters[i].pattern);
+    // Names match a pattern in any case; in lower case, as logs are named, a
+    // save dialog that adds the entry's extension to a name whose own differs
+    // in case (Wine's) leaves "moj.lxt" as it is.
+    if (request.save) std::transform(pattern.begin(), pattern.end(), pattern.begin(),
+                                    [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    texts.push_back(pattern);
   }
   std::vector<COMDLG_FILTERSPEC> filters;
   for (std::size_t i = 0; i + 1 < texts.size(); i += 2) filters.push_back({texts[i].c_str(), texts[i + 1].c_str()});
