@@ -242,7 +242,7 @@ TEST(TrayTest, NotificationsNameTheQsosAdded) {
   };
   for (const Case& c : cases) {
     front::TrayWatch watch;
-    front::FollowEvent event{front::FollowEvent::Kind::Added, added(c.records, c.qso), {}, false, {}};
+    front::FollowEvent event{front::FollowEvent::Kind::Added, added(c.records, c.qso), {}, false, {}, {}};
     const std::optional<front::Notification> note = watch.take(event, true);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text, c.text);
@@ -255,10 +255,10 @@ TEST(TrayTest, NotificationsNameTheQsosAdded) {
 TEST(TrayTest, TheIconFollowsTheFollowing) {
   using Kind = front::FollowEvent::Kind;
   using State = front::TrayState;
-  const front::FollowEvent failed{Kind::Failed, {}, "Log moj.lxt jest otwarty w innym programie.", false, {}};
-  const front::FollowEvent wrote{Kind::Added, added(1, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}};
-  const front::FollowEvent first{Kind::Outcome, added(2, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}};
-  const front::FollowEvent waiting{Kind::Waiting, {}, "Czekam na plik", false, {}};
+  const front::FollowEvent failed{Kind::Failed, {}, "Log moj.lxt jest otwarty w innym programie.", false, {}, {}};
+  const front::FollowEvent wrote{Kind::Added, added(1, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}, {}};
+  const front::FollowEvent first{Kind::Outcome, added(2, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}, {}};
+  const front::FollowEvent waiting{Kind::Waiting, {}, "Czekam na plik", false, {}, {}};
   struct Step {
     front::FollowEvent event;
     bool following;
