@@ -227,7 +227,7 @@ void TForm1::Button6Click() {
   // The log's entries: logs first, then every name.
   const QStringList filters = dialog_filters().mid(1);
   // Where the log in the box lies; else where the source does.
-  std::string folder = front::dialog_folder(path_bytes(Edit4->text().trimmed()), "");
+  std::string folder = front::dialog_folder(front::log_path(path_bytes(Edit4->text())), "");
   if (folder.empty()) folder = front::dialog_folder(path_bytes(Edit1->text()), data_folder());
   prepare_dialog(SaveDialog1, filters, folder);
   if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
