@@ -627,7 +627,8 @@ TEST_F(MainWindowTest, SeveralChosenFilesFillTheEditBoxAndThePlacesNameEveryWsjt
   };
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   qunsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(form.Edit1->text(), QString::fromStdString("\"" + dir.file("logi/a.adi") + "\" \"" + dir.file("logi/b c.adi") + "\""));
+  EXPECT_EQ(form.Edit1->text(),
+            QString::fromStdString("\"" + dir.file("logi/a.adi") + "\" \"" + dir.file("logi/b c.adi") + "\""));
   EXPECT_EQ(mode, QFileDialog::ExistingFiles);
   const QList<QUrl> ours = {QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/WSJT-X"))),
                             QUrl::fromLocalFile(QString::fromStdString(dir.file("dane/WSJT-X - IC7300"))),
@@ -661,7 +662,8 @@ TEST_F(MainWindowTest, TheLogChosenTakesEverySource) {
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("moj.lxt"));
     static_cast<QDialog*>(dialog)->accept();
   };
-  form.Edit1->setText(QString::fromStdString(front::join_sources({dir.file("WSJT-X/wsjtx_log.adi"), dir.file("JTDX/wsjtx_log.adi")})));
+  form.Edit1->setText(
+      QString::fromStdString(front::join_sources({dir.file("WSJT-X/wsjtx_log.adi"), dir.file("JTDX/wsjtx_log.adi")})));
   QTest::mouseClick(form.Button6, Qt::LeftButton);
   EXPECT_EQ(opened, QString::fromStdString(dir.file("WSJT-X")));  // where the first source lies
   EXPECT_TRUE(save);
@@ -677,7 +679,8 @@ TEST_F(MainWindowTest, TheLogChosenTakesEverySource) {
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   ASSERT_EQ(watcher.boxes.size(), 2u);
   EXPECT_EQ(watcher.boxes[1].caption, QStringLiteral("Błąd"));
-  EXPECT_TRUE(watcher.boxes[1].text.startsWith(QStringLiteral("W polu pliku źródłowego brakuje cudzysłowu zamykającego.")));
+  EXPECT_TRUE(
+      watcher.boxes[1].text.startsWith(QStringLiteral("W polu pliku źródłowego brakuje cudzysłowu zamykającego.")));
   EXPECT_EQ(spy.values_at_show.size(), 1u);  // the second never ran
 }
 
@@ -869,7 +872,8 @@ TEST_F(MainWindowTest, DroppedFileFillsTheEditBox) {
     QString edit1;
   } cases[] = {
       {{QUrl::fromLocalFile(QStringLiteral("/home/op/logi/moj log.adi"))}, QStringLiteral("/home/op/logi/moj log.adi")},
-      {{QUrl::fromLocalFile(QStringLiteral("/home/op/WSJT-X/wsjtx_log.adi")), QUrl(QStringLiteral("https://example.org/a.adi")),
+      {{QUrl::fromLocalFile(QStringLiteral("/home/op/WSJT-X/wsjtx_log.adi")),
+        QUrl(QStringLiteral("https://example.org/a.adi")),
         QUrl::fromLocalFile(QStringLiteral("/home/op/JTDX/wsjtx_log.adi"))},
        QStringLiteral("\"/home/op/WSJT-X/wsjtx_log.adi\" \"/home/op/JTDX/wsjtx_log.adi\"")},
   };

@@ -86,8 +86,8 @@ TEST(WindowsWindowTest, ControlsStandWhereTheyShouldInTheTabOrder) {
   EXPECT_EQ(::SendMessageW(torvane.control("Dopisz tylko &nowe QSO"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(window_text(date), "");
   EXPECT_EQ(window_text(torvane.log), "");
-  // Tab goes Edit1, Wybierz, the log and its Wybierz, the check box, the date, following, its UDP and address, the autostart box, Do
-  // zasobnika, the notifications' box, Start, Koniec, Info and round again.
+  // Tab goes Edit1, Wybierz, the log and its Wybierz, the check box, the date, following, its UDP and address,
+  // the autostart box, Do zasobnika, the notifications' box, Start, Koniec, Info and round again.
   HWND at = torvane.edit;
   const HWND address = ::FindWindowExW(torvane.form, date, L"Edit", nullptr);
   ASSERT_NE(address, nullptr);
@@ -234,8 +234,9 @@ TEST(WindowsWindowTest, SeveralChosenFilesGoIntoTheLogChosen) {
   // A quote left open: told, nothing runs.
   torvane.type_path("\"" + folder + "\\a.adi");
   torvane.press_enter();
-  EXPECT_EQ(torvane.box_text("Błąd"), "W polu pliku źródłowego brakuje cudzysłowu zamykającego. Kilka plików podaje się "
-                                       "każdy w cudzysłowie, oddzielone spacją.");
+  EXPECT_EQ(torvane.box_text("Błąd"),
+            "W polu pliku źródłowego brakuje cudzysłowu zamykającego. Kilka plików podaje się każdy w cudzysłowie, "
+            "oddzielone spacją.");
 }
 
 TEST(WindowsWindowTest, InfoBoxEndsWithTheVersion) {
@@ -415,7 +416,8 @@ TEST(WindowsWindowTest, FollowingTwoSourcesIntoTheLogChosen) {
   TempDir dir;
   test_support::make_directory(dir.file("WSJT-X"));
   test_support::make_directory(dir.file("JTDX"));
-  const std::string a = dir.file("WSJT-X\\wsjtx_log.adi"), b = dir.file("JTDX\\wsjtx_log.adi"), log = dir.file("moj.lxt");
+  const std::string a = dir.file("WSJT-X\\wsjtx_log.adi"), b = dir.file("JTDX\\wsjtx_log.adi");
+  const std::string log = dir.file("moj.lxt");
   write_file(a, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1200 <EOR>\r\n");
   write_file(b, "<CALL:4>SP1A <QSO_DATE:8>20241201 <TIME_ON:4>1201 <EOR>\r\n"  // the same QSO
                 "<CALL:4>SP2B <QSO_DATE:8>20241201 <TIME_ON:4>1230 <EOR>\r\n");

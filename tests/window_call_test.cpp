@@ -219,7 +219,9 @@ TEST(WindowRequestTest, Edit1NamesOneSourceOrSeveralInQuotes) {
       {" moj.adi ", {" moj.adi "}, ""},  // an unquoted path is taken whole, as before
       {"moj\"log.adi", {"moj\"log.adi"}, ""},
       {"\"C:\\WSJT-X\\wsjtx_log.adi\"", {"C:\\WSJT-X\\wsjtx_log.adi"}, ""},
-      {"\"/a/WSJT-X/wsjtx_log.adi\" \"/a/JTDX/wsjtx_log.adi\"", {"/a/WSJT-X/wsjtx_log.adi", "/a/JTDX/wsjtx_log.adi"}, ""},
+      {"\"/a/WSJT-X/wsjtx_log.adi\" \"/a/JTDX/wsjtx_log.adi\"",
+       {"/a/WSJT-X/wsjtx_log.adi", "/a/JTDX/wsjtx_log.adi"},
+       ""},
       {"  \"a b.adi\"\t\"c.adi\"  ", {"a b.adi", "c.adi"}, ""},
       {"\"a.adi\"\"b.adi\"", {"a.adi", "b.adi"}, ""},
       {"\"a.adi\" \"\" \"b.adi\" \"a.adi\"", {"a.adi", "b.adi"}, ""},  // empty and repeated entries left out
@@ -299,15 +301,16 @@ TEST(WindowRequestTest, StartConvertsSeveralSourcesIntoTheLogGiven) {
   EXPECT_FALSE(again.error);
   EXPECT_EQ(test_support::read_file(into), three);
   // A source that fails keeps the log as it was, and says so.
-  const front::Message missing = front::start_message(front::join_sources({a, dir.file("brak.adi")}), true, "", display, into);
+  const front::Message missing =
+      front::start_message(front::join_sources({a, dir.file("brak.adi")}), true, "", display, into);
   EXPECT_TRUE(missing.error);
   EXPECT_NE(missing.text.find("nie został znaleziony"), std::string::npos) << missing.text;
   EXPECT_NE(missing.text.find("pozostał bez zmian"), std::string::npos) << missing.text;
   EXPECT_EQ(test_support::read_file(into), three);
   // No log given: each source into the log beside it, each told on its line.
   const front::Message beside = front::start_message(both, false, "", display);
-  EXPECT_EQ(beside.text, "2 QSO(s) zapisanych w pliku " + dir.file("WSJT-X/wsjtx_log.lxt") + "\n2 QSO(s) zapisanych w pliku " +
-                             dir.file("JTDX/wsjtx_log.lxt"));
+  EXPECT_EQ(beside.text, "2 QSO(s) zapisanych w pliku " + dir.file("WSJT-X/wsjtx_log.lxt") +
+                             "\n2 QSO(s) zapisanych w pliku " + dir.file("JTDX/wsjtx_log.lxt"));
   EXPECT_EQ(test_support::read_file(dir.file("JTDX/wsjtx_log.lxt")).size(), 2u * 90u);
 }
 
@@ -326,7 +329,9 @@ TEST(WindowRequestTest, TheDialogsPlacesAreEveryWsjtxAndJtdxFolder) {
 #else
   const char separator = '/';
 #endif
-  const auto in = [&](const std::string& folder, const std::string& name) { return dir.file(folder) + separator + name; };
+  const auto in = [&](const std::string& folder, const std::string& name) {
+    return dir.file(folder) + separator + name;
+  };
   const struct {
     std::string data;
     std::vector<std::string> places;

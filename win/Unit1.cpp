@@ -360,7 +360,8 @@ void TForm1::Button4Click() {
   request.places = front::dialog_places(data);
   std::vector<std::string> files;
   for (const std::wstring& file : file_dialog(Form1, request)) files.push_back(engine::from_wide(file));
-  if (!files.empty()) ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());  // a cancel keeps the text
+  if (!files.empty())  // a cancel keeps the text
+    ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());
 }
 
 void TForm1::Button6Click() {
@@ -438,8 +439,9 @@ void TForm1::FormDropFiles(HDROP drop) {
     file.resize(length);
     files.push_back(engine::from_wide(file));
   }
+  // Nothing starts until Start or Enter.
   if (!files.empty() && !display_->running() && !following_.following())
-    ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());  // nothing starts until Start or Enter
+    ::SetWindowTextW(Edit1, engine::to_wide(front::join_sources(files)).c_str());
   ::DragFinish(drop);
 }
 
