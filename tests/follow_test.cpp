@@ -18,6 +18,7 @@
 #include "engine/conversion.h"
 #include "engine/follow.h"
 #include "engine/input_file.h"
+#include "engine/os_waiting.h"
 #include "front/failure.h"
 #include "front/follow.h"
 #include "front/outcome.h"
@@ -726,6 +727,40 @@ TEST(FollowerTest, TheSameQsoByTwoInstancesAndAFileGoesInOnce) {
   const std::string j = std::string("J") + s.sources[1][s.sources[1].size() - 14] + "wsjtx_log.adi";
   EXPECT_EQ(front::follow_status(*s.follower), "Śledzę pliki " + w + ", " + j + ". Dopisane QSO: 7, ostatnie o " +
                                                    s.follower->last_added_at() + " (z pliku " + w + ").");
+}
+
+// The waiter of several sources: a change in any folder watched wakes it
+// with a notice, a folder watched before it existed too, once it does.
+TEST(ChangeWaiterTest, AChangeInAnyFolderWatchedWakesIt) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  test_support::make_directory(dir.file("b"));
+  using Wake = engine::platform::ChangeWaiter::Wake;
+  engine::platform::ChangeWaiter waiter;
+  for (const char* folder : {"a", "b", "c", "a"}) waiter.watch(dir.file(folder));  // "c" not there yet
+  const auto quiet = [&] {  // the notices of what was done before taken
+    for (int i = 0; i < 50 && waiter.wait(200) != Wake::Time; ++i) {
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a file added to the first", [&] { write_file(dir.file("a/wsjtx_log.adi"), kHeader); }},
+      {"a file added to the second", [&] { write_file(dir.file("b/wsjtx_log.adi"), kHeader); }},
+      {"the second's grown", [&] { test_support::append_file(dir.file("b/wsjtx_log.adi"), record(1, "SP1AB")); }},
+      {"the first's grown", [&] { test_support::append_file(dir.file("a/wsjtx_log.adi"), record(2, "SP2AB")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quiet();
+    c.change();
+    EXPECT_EQ(waiter.wait(20000), Wake::Notice);
+  }
+  test_support::make_directory(dir.file("c"));
+  quiet();  // a wait after it was made watches it
+  write_file(dir.file("c/wsjtx_log.adi"), kHeader);
+  EXPECT_EQ(waiter.wait(20000), Wake::Notice);
 }
 
 }  // namespace
