@@ -627,6 +627,30 @@ TEST(FollowerTest, ALogEditedByHandMakesEverySourceOfItReadWhole) {
   }
 }
 
+// A record of one source taken before its end (after ten seconds) keeps its
+// place through the other source's change, and gives way to the record once
+// whole: the log then as appending both as they end up makes of it.
+TEST(FollowerTest, ARecordNotYetWholeGivesWayThroughTheOtherSourcesChanges) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  write_file(s.sources[1], kHeader + records(10, 12));
+  s.first();
+  const std::string whole = record(900, "DL1ABC");
+  test_support::append_file(s.sources[0], whole.substr(0, whole.find("<freq")));  // cut before its frequency
+  const auto look = [&](int wait) {
+    s.now += seconds(wait);
+    return s.follower->look(s.now);
+  };
+  EXPECT_TRUE(look(1).empty());
+  ASSERT_EQ(look(11).size(), 1u);  // taken as it is
+  test_support::append_file(s.sources[1], record(950, "OK1ABC"));
+  ASSERT_EQ(look(1).size(), 1u);
+  test_support::append_file(s.sources[0], whole.substr(whole.find("<freq")));
+  (void)look(1);
+  s.refer();  // both as they end up, onto the log of their first runs
+  EXPECT_TRUE(same_lines(s.followed(), s.reference));
+}
+
 // Without --log each source into its own log, each with its own state; the
 // sources whose logs have one name share it.
 TEST(FollowerTest, SourcesWithoutALogGoEachIntoItsOwn) {
