@@ -331,7 +331,8 @@ std::string following_text(const std::vector<std::string>& sources, const std::s
     const std::string name = log.empty() ? engine::output_name_for(source) : log;
     if (std::find(logs.begin(), logs.end(), name) == logs.end()) logs.push_back(name);
   }
-  std::string text = (sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ") + files + (logs.size() > 1 ? "; logi " : "; log ");
+  std::string text = (sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ") + files;
+  text += logs.size() > 1 ? "; logi " : "; log ";
   for (std::size_t i = 0; i < logs.size(); ++i) text += (i > 0 ? ", " : "") + logs[i];
   return text + ". Ctrl+C kończy.";
 }

@@ -18,6 +18,7 @@
 #include "engine/conversion.h"
 #include "engine/follow.h"
 #include "engine/input_file.h"
+#include "engine/os_waiting.h"
 #include "front/failure.h"
 #include "front/follow.h"
 #include "front/outcome.h"
@@ -626,6 +627,30 @@ TEST(FollowerTest, ALogEditedByHandMakesEverySourceOfItReadWhole) {
   }
 }
 
+// A record of one source taken before its end (after ten seconds) keeps its
+// place through the other source's change, and gives way to the record once
+// whole: the log then as appending both as they end up makes of it.
+TEST(FollowerTest, ARecordNotYetWholeGivesWayThroughTheOtherSourcesChanges) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  write_file(s.sources[1], kHeader + records(10, 12));
+  s.first();
+  const std::string whole = record(900, "DL1ABC");
+  test_support::append_file(s.sources[0], whole.substr(0, whole.find("<freq")));  // cut before its frequency
+  const auto look = [&](int wait) {
+    s.now += seconds(wait);
+    return s.follower->look(s.now);
+  };
+  EXPECT_TRUE(look(1).empty());
+  ASSERT_EQ(look(11).size(), 1u);  // taken as it is
+  test_support::append_file(s.sources[1], record(950, "OK1ABC"));
+  ASSERT_EQ(look(1).size(), 1u);
+  test_support::append_file(s.sources[0], whole.substr(whole.find("<freq")));
+  (void)look(1);
+  s.refer();  // both as they end up, onto the log of their first runs
+  EXPECT_TRUE(same_lines(s.followed(), s.reference));
+}
+
 // Without --log each source into its own log, each with its own state; the
 // sources whose logs have one name share it.
 TEST(FollowerTest, SourcesWithoutALogGoEachIntoItsOwn) {
@@ -726,6 +751,40 @@ TEST(FollowerTest, TheSameQsoByTwoInstancesAndAFileGoesInOnce) {
   const std::string j = std::string("J") + s.sources[1][s.sources[1].size() - 14] + "wsjtx_log.adi";
   EXPECT_EQ(front::follow_status(*s.follower), "Śledzę pliki " + w + ", " + j + ". Dopisane QSO: 7, ostatnie o " +
                                                    s.follower->last_added_at() + " (z pliku " + w + ").");
+}
+
+// The waiter of several sources: a change in any folder watched wakes it
+// with a notice, a folder watched before it existed too, once it does.
+TEST(ChangeWaiterTest, AChangeInAnyFolderWatchedWakesIt) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  test_support::make_directory(dir.file("b"));
+  using Wake = engine::platform::ChangeWaiter::Wake;
+  engine::platform::ChangeWaiter waiter;
+  for (const char* folder : {"a", "b", "c", "a"}) waiter.watch(dir.file(folder));  // "c" not there yet
+  const auto quiet = [&] {  // the notices of what was done before taken
+    for (int i = 0; i < 50 && waiter.wait(200) != Wake::Time; ++i) {
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a file added to the first", [&] { write_file(dir.file("a/wsjtx_log.adi"), kHeader); }},
+      {"a file added to the second", [&] { write_file(dir.file("b/wsjtx_log.adi"), kHeader); }},
+      {"the second's grown", [&] { test_support::append_file(dir.file("b/wsjtx_log.adi"), record(1, "SP1AB")); }},
+      {"the first's grown", [&] { test_support::append_file(dir.file("a/wsjtx_log.adi"), record(2, "SP2AB")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quiet();
+    c.change();
+    EXPECT_EQ(waiter.wait(20000), Wake::Notice);
+  }
+  test_support::make_directory(dir.file("c"));
+  quiet();  // a wait after it was made watches it
+  write_file(dir.file("c/wsjtx_log.adi"), kHeader);
+  EXPECT_EQ(waiter.wait(20000), Wake::Notice);
 }
 
 }  // namespace
