@@ -39,15 +39,15 @@ struct Udp {
   front::UdpListening listening{front::kUdpDefault, 0, 0, false};  // WSJT-X's default, read as any given
 };
 
-// Follows `file` until a stop is asked for: every line it prints led by the
+// Follows `files` until a stop is asked for: every line it prints led by the
 // local time. With `udp`, WSJT-X's datagrams too.
-int follow(const std::string& file, const engine::Options& options, bool quiet, const Udp& udp,
+int follow(const std::vector<std::string>& files, const engine::Options& options, bool quiet, const Udp& udp,
            ConsoleProgressDisplay& console, std::ostream& out, std::ostream& err) {
   engine::platform::ChangeWaiter waiter;  // before any thread: a stop waits for the next wait
-  waiter.watch(file.substr(0, engine::file_name_start(file)));
+  for (const std::string& file : files) waiter.watch(file.substr(0, engine::file_name_start(file)));
   engine::Options stoppable = options;
   stoppable.stop = [&waiter] { return waiter.stop_asked(); };  // a wait for another writer's lock
-  front::FollowSession session(file, stoppable);
+  front::FollowSession session(files, stoppable);
   engine::platform::Wakeup datagrams;
   if (udp.on) {
     std::string note;
@@ -58,7 +58,7 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
     if (!note.empty()) err << front::kNotePrefix << note << '\n' << std::flush;
     waiter.watch(datagrams);
   }
-  out << front::following_text(file, options.log) << '\n' << std::flush;
+  out << front::following_text(session.follower().sources(), options.log) << '\n' << std::flush;
   session.quiet().waiting = [&err](const std::string& path) {
     err << front::local_time_text() << " " << front::waiting_text(path) << '\n' << std::flush;
   };
@@ -72,21 +72,27 @@ int follow(const std::string& file, const engine::Options& options, bool quiet, 
       case Kind::Note: err << time << front::kNotePrefix << event.text << '\n' << std::flush; return;
       case Kind::Added:
         out << time << event.text << '\n' << std::flush;
-        if (!quiet) report_notes(event.outcome, event.datagrams ? front::datagram_name(event.sender) : front::quoted(file), err);
+        if (!quiet)
+          report_notes(event.outcome,
+                       event.datagrams ? front::datagram_name(event.sender) : front::quoted(event.source), err);
         return;
       case Kind::Outcome: {
         const front::Message message = front::outcome_message(event.outcome);
-        (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "") << message.text << '\n'
-                                    << std::flush;
-        if (!quiet) report_notes(event.outcome, front::quoted(file), err);
+        (message.error ? err : out) << time << (message.error ? front::kErrorPrefix : "")
+                                    << (event.text.empty() ? message.text : event.text) << '\n' << std::flush;
+        if (!quiet) report_notes(event.outcome, front::quoted(event.source), err);
         return;
       }
     }
   };
-  const front::FollowEvent first = session.first(console, front::FollowClock::now());
-  tell(first, true);
-  if (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome))
-    return kFailed;
+  // Every source's first run in their order; one that is no file to follow
+  // (or a log refused) ends it all, as a wrong name on the line does.
+  bool ends = false;
+  for (const front::FollowEvent& first : session.first(console, front::FollowClock::now())) {
+    tell(first, true);
+    ends = ends || (first.kind == front::FollowEvent::Kind::Failed && front::Follower::ends_following(first.outcome));
+  }
+  if (ends) return kFailed;
   using Wake = engine::platform::ChangeWaiter::Wake;
   for (Wake wake; (wake = waiter.wait(session.wait_milliseconds(front::FollowClock::now()))) != Wake::Stop;) {
     if (wake == Wake::Datagram) datagrams.clear();  // before they are taken: those that come after wake it again
@@ -178,7 +184,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
   ConsoleProgressDisplay console(err);
   std::vector<std::string> files;
   bool quiet = false, following = false;
-  std::string follow_option;  // the first option given that follows, by its long name
+  std::string udp_option;  // the first option given that listens for datagrams, by its long name
   Udp udp;
   engine::Options run_options;
   // In the arguments' order: the first usage error ends the call, as --help
@@ -205,13 +211,10 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         break;
       }
       case front::kAppend: run_options.append = true; break;
-      case front::kFollow:
-        following = true;
-        if (follow_option.empty()) follow_option = "--follow";
-        break;
+      case front::kFollow: following = true; break;
       case front::kUdp:
         udp.on = following = true;
-        if (follow_option.empty()) follow_option = "--udp";
+        if (udp_option.empty()) udp_option = "--udp";
         if (argument.has_value) {
           udp.listening.given = argument.value;
           if (!front::read_udp_address(udp.listening.given, udp.listening.address, udp.listening.port)) {
@@ -222,7 +225,7 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
         break;
       case front::kUdpLan:
         udp.listening.lan = udp.on = following = true;
-        if (follow_option.empty()) follow_option = "--udp-lan";
+        if (udp_option.empty()) udp_option = "--udp-lan";
         break;
       case front::kLog: run_options.log = argument.value; break;
       case front::kQuiet: quiet = true; break;
@@ -239,19 +242,21 @@ int run_cli(const Program& program, const std::vector<std::string>& arguments, s
     return kUsage;
   }
   if (following) {
-    if (files.size() > 1) {
-      std::uint32_t address = 0;
-      std::uint16_t port = 0;
-      // "--udp 127.0.0.1:2237 w.adi": the address read as a file.
-      const bool address_as_file = udp.on && front::read_udp_address(files.front(), address, port);
-      report_error(err, (address_as_file ? front::udp_address_after_equals_text(files.front())
-                                         : front::follow_one_file_text(follow_option)) +
-                            hint);
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    // "--udp 127.0.0.1:2237 w.adi": the address read as a file.
+    if (udp.on && files.size() > 1 && front::read_udp_address(files.front(), address, port)) {
+      report_error(err, front::udp_address_after_equals_text(files.front()) + hint);
+      return kUsage;
+    }
+    // The datagrams' QSOs go into one log: not into several sources' own.
+    if (udp.on && front::Follower(files, run_options).logs().size() > 1) {
+      report_error(err, front::udp_one_log_text(udp_option) + hint);
       return kUsage;
     }
     if (udp.listening.lan && !front::is_multicast(udp.listening.address))
       err << front::kNotePrefix << front::udp_lan_unicast_text(udp.listening.given) << '\n' << std::flush;
-    return follow(files.front(), run_options, quiet, udp, console, out, err);
+    return follow(files, run_options, quiet, udp, console, out, err);
   }
   int status = kConverted;
   for (const std::vector<std::string>& group : runs(program, files, run_options)) {

@@ -622,6 +622,10 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
   LogSeen seen;  // nothing at the log's name, unless an earlier log is read
   FileIdentity earlier_identity;
   bool kept_log = false;
+  struct Cut {
+    std::uint64_t from = 0, size = 0;
+    std::string source;
+  } others_cut;  // another source's lines of a record not yet whole, kept
   if (outcome.appending && platform::identity_of(target, earlier_identity)) {
     earlier = std::make_unique<EarlierLog>(target);
     const FollowedLog::State* const left = kept != nullptr && *kept != nullptr && (*kept)->seen == earlier->seen()
@@ -629,8 +633,12 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
                                                : nullptr;
     kept_log = left != nullptr;
     // The lines a run wrote for a record not yet whole give way to what
-    // the source holds now (read whole: the record as it is now).
-    if (left != nullptr && left->cut_size > 0 && texts == nullptr) earlier->drop(left->cut_from, left->cut_size);
+    // the source holds now (read whole: the record as it is now); those of
+    // another source of the log stay until its own run.
+    if (left != nullptr && left->cut_size > 0 && texts == nullptr && left->cut_source == outcome.source_path)
+      earlier->drop(left->cut_from, left->cut_size);
+    else if (left != nullptr && left->cut_size > 0)
+      others_cut = {left->cut_from, left->cut_size, left->cut_source};
     if (left != nullptr && !earlier->dropping()) {
       earlier->take_over(std::move((*kept)->held), (*kept)->lines);
     } else if (const std::optional<Outcome::NotALog> fault = earlier->read()) {
@@ -659,8 +667,10 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     kept->reset();  // its QSOs are this pass's now
     // A log that another program changed is appended to as appending the
     // whole source would: it may lack what was taken from the source before.
+    // A log that another program changed makes every source of it read
+    // whole at its next run; this one at once.
+    if (!kept_log) ++follow->asked.log_found_anew;
     if (!kept_log && from.read_on) return Pass::ReadWhole;
-    if (!kept_log && texts != nullptr) follow->asked.point.reset();
   }
 
   AtomicOutputFile output(target);
@@ -720,6 +730,11 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
       state->cut_size = outcome.records * (kLineLength + 2);
       const std::uint64_t rest = earlier != nullptr ? earlier->rest_size() : 0;
       state->cut_from = state->seen.state.size - rest - state->cut_size;
+      state->cut_source = outcome.source_path;
+    } else if (others_cut.size > 0) {  // the lines added come after them
+      state->cut_from = others_cut.from;
+      state->cut_size = others_cut.size;
+      state->cut_source = others_cut.source;
     }
     *kept = std::move(state);
   };
@@ -923,9 +938,14 @@ Outcome convert_with(const std::string& source_path, ProgressDisplay& display, D
     failed(Outcome::Failure::Unexpected, {});
   }
   // After a failure (or a source that is gone) the next run reads all again.
+  // A source gone leaves the log as it was: its state stands for the other
+  // sources of the log.
   if (follow != nullptr && (outcome.status == Outcome::Status::Failed || outcome.status == Outcome::Status::NotFound)) {
     follow->asked.point.reset();
-    follow->asked.log.reset();
+    if (outcome.status == Outcome::Status::Failed) {
+      follow->asked.log.reset();
+      ++follow->asked.log_found_anew;
+    }
   }
   return outcome;
 }

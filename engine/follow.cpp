@@ -35,19 +35,31 @@ FollowedLog::FollowedLog() = default;
 FollowedLog::~FollowedLog() = default;
 FollowedLog::FollowedLog(FollowedLog&&) noexcept = default;
 FollowedLog& FollowedLog::operator=(FollowedLog&&) noexcept = default;
-void FollowedLog::forget() { state_.reset(); }
+void FollowedLog::forget() {
+  state_.reset();
+  ++found_anew_;
+}
 
 FollowRun follow_source(const std::string& source, SourcePoint& point, FollowedLog& log, ProgressDisplay& display,
                         const Options& options, bool take_begun) {
-  FollowedRun asked{FollowAccess::of(point), FollowAccess::of(log), nullptr, take_begun};
+  std::unique_ptr<SourcePoint::State>& taken = FollowAccess::of(point);
+  // Taken before the log was found other than left, or from another file.
+  if (taken != nullptr && (taken->log_found_anew != FollowAccess::found_anew(log) || taken->source != source))
+    taken.reset();
+  FollowedRun asked{taken, FollowAccess::of(log), FollowAccess::found_anew(log), nullptr, take_begun};
   FollowRun run;
   convert_followed(source, display, options, asked, run);
+  if (taken != nullptr) {
+    taken->log_found_anew = FollowAccess::found_anew(log);
+    taken->source = source;
+  }
   return run;
 }
 
-FollowRun follow_texts(const std::vector<std::string>& texts, const std::string& source, SourcePoint& point,
-                       FollowedLog& log, ProgressDisplay& display, const Options& options) {
-  FollowedRun asked{FollowAccess::of(point), FollowAccess::of(log), &texts, false};
+FollowRun follow_texts(const std::vector<std::string>& texts, const std::string& source, FollowedLog& log,
+                       ProgressDisplay& display, const Options& options) {
+  std::unique_ptr<SourcePoint::State> none;
+  FollowedRun asked{none, FollowAccess::of(log), FollowAccess::found_anew(log), &texts, false};
   FollowRun run;
   convert_followed(source, display, options, asked, run);
   return run;

@@ -52,7 +52,10 @@ class SourcePoint {
 
 /// The log as the runs that follow its sources left it, and the QSOs it
 /// holds, kept between runs in place of reading it again; any log other than
-/// the one left is read again.
+/// the one left is read again, and then every source's point taken before
+/// is forgotten (the log may lack what was taken from any of them): each
+/// source of the log is read whole at its next run. One FollowedLog is
+/// shared by every source that writes that log.
 class FollowedLog {
  public:
   FollowedLog();
@@ -60,7 +63,7 @@ class FollowedLog {
   FollowedLog(FollowedLog&&) noexcept;
   FollowedLog& operator=(FollowedLog&&) noexcept;
 
-  /// Forgets it: the next run reads the log.
+  /// Forgets it: the next run reads the log, and every source whole.
   void forget();
 
   struct State;
@@ -68,6 +71,9 @@ class FollowedLog {
  private:
   friend struct FollowAccess;
   std::unique_ptr<State> state_;
+  // How many times the log was found other than left (or forgotten): a
+  // point taken at another count is not read on from.
+  std::uint64_t found_anew_ = 0;
 };
 
 /// What one run that follows a source did.
@@ -93,12 +99,12 @@ struct FollowRun {
 FollowRun follow_source(const std::string& source, SourcePoint& point, FollowedLog& log, ProgressDisplay& display,
                         const Options& options, bool take_begun = false);
 /// Appends the QSOs of `texts` (ADIF texts: datagrams' records) to the log
-/// of `source`, in one run and one write of the log, each text as appending
-/// a file that held it alone would. A log found other than as it was left
-/// makes `point` forgotten too (it may lack what was taken from the source).
-/// Failures name the log, or `source`.
-FollowRun follow_texts(const std::vector<std::string>& texts, const std::string& source, SourcePoint& point,
-                       FollowedLog& log, ProgressDisplay& display, const Options& options);
+/// of `source` (`options.log`, or the log beside it), in one run and one
+/// write of the log, each text as appending a file that held it alone
+/// would. A log found other than as it was left makes every source of it
+/// read whole at its next run. Failures name the log, or `source`.
+FollowRun follow_texts(const std::vector<std::string>& texts, const std::string& source, FollowedLog& log,
+                       ProgressDisplay& display, const Options& options);
 
 }  // namespace engine
 

@@ -22,20 +22,25 @@ struct SourcePoint::State {
   bool utf8 = true, high_byte = false;
   AdifReader::Encoding encoding = AdifReader::Encoding::Undecided;
   WideHash taken;  // of every byte before taken_end
+  std::uint64_t log_found_anew = 0;  // the log's count when the point was taken
+  std::string source;  // the source's path, as given
 };
 
 struct FollowedLog::State {
   LogSeen seen;
   HeldQsos held;
   std::uint64_t lines = 0;
-  // The lines the last run wrote for a last record not yet whole, which the
-  // next run on the source replaces: their place and size (0: none).
+  // The lines a run wrote for a last record not yet whole, which the next
+  // run on that source (`cut_source`) replaces: their place and size (0:
+  // none); the runs on the log's other sources keep them.
   std::uint64_t cut_from = 0, cut_size = 0;
+  std::string cut_source;
 };
 
 struct FollowAccess {
   static std::unique_ptr<SourcePoint::State>& of(SourcePoint& point) { return point.state_; }
   static std::unique_ptr<FollowedLog::State>& of(FollowedLog& log) { return log.state_; }
+  static std::uint64_t& found_anew(FollowedLog& log) { return log.found_anew_; }
 };
 
 /// One run of following: on the source (`texts` null) or on texts given
@@ -43,6 +48,7 @@ struct FollowAccess {
 struct FollowedRun {
   std::unique_ptr<SourcePoint::State>& point;
   std::unique_ptr<FollowedLog::State>& log;
+  std::uint64_t& log_found_anew;  // counted up by a pass that finds the log other than left
   const std::vector<std::string>* texts = nullptr;
   bool take_begun = false;
 };

@@ -8,7 +8,9 @@
 // the time, and the requests to stop (Linux's signalfd; Windows' console
 // handler).
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/os_network.h"  // a socket waited on
 
@@ -47,9 +49,15 @@ class ChangeWaiter {
   ChangeWaiter(const ChangeWaiter&) = delete;
   ChangeWaiter& operator=(const ChangeWaiter&) = delete;
 
-  /// Watches `folder` from now on, when it can (a folder that does not exist
-  /// yet is tried again at each wait); without notices, only the time wakes.
+  /// Watches `folder` from now on, beside the folders watched already, when
+  /// it can (a folder that does not exist yet is tried again at each wait);
+  /// without notices, only the time wakes. On Windows a wait takes
+  /// kMostFolders folders' notices at most: the folders after those wake
+  /// nothing (only the time looks at their files).
   void watch(const std::string& folder);
+#ifdef _WIN32
+  static constexpr std::size_t kMostFolders = 62;  // MAXIMUM_WAIT_OBJECTS less the stop and the datagrams
+#endif
   /// Wakes too when a datagram reaches `socket`.
   void watch(const DatagramSocket& socket);
   /// Wakes too when `wakeup` is notified (in place of a socket).
@@ -64,14 +72,14 @@ class ChangeWaiter {
 
  private:
   void try_watch();
-  std::string folder_;
+  std::vector<std::string> folders_;  // each once
 #ifdef _WIN32
-  void* change_ = nullptr;  // a change notification's handle
+  std::vector<void*> changes_;  // each folder's change notification's handle (null: not watched)
   void* datagrams_ = nullptr;  // the socket's event, or a Wakeup's
   bool owns_datagrams_ = true;
 #else
   int notices_ = -1, signals_ = -1, socket_ = -1;
-  bool watching_ = false;
+  std::vector<int> watches_;  // each folder's watch (-1: not watched)
 #endif
 };
 

@@ -476,15 +476,20 @@ ChangeWaiter::~ChangeWaiter() {
 }
 
 void ChangeWaiter::watch(const std::string& folder) {
-  folder_ = folder.empty() ? "." : folder;
+  const std::string name = folder.empty() ? "." : folder;
+  if (std::find(folders_.begin(), folders_.end(), name) != folders_.end()) return;
+  folders_.push_back(name);
+  watches_.push_back(-1);
   try_watch();
 }
 
 void ChangeWaiter::try_watch() {
-  if (watching_ || notices_ < 0 || folder_.empty()) return;
-  watching_ = ::inotify_add_watch(notices_, folder_.c_str(),
-                                  IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                      IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+  if (notices_ < 0) return;
+  for (std::size_t i = 0; i < folders_.size(); ++i)
+    if (watches_[i] < 0)
+      watches_[i] = ::inotify_add_watch(notices_, folders_[i].c_str(),
+                                        IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                            IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
 }
 
 void ChangeWaiter::watch(const DatagramSocket& socket) { socket_ = static_cast<int>(socket.handle()); }
@@ -505,7 +510,12 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
   for (ssize_t got; (got = ::read(notices_, events, sizeof events)) > 0;) {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if ((event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) watching_ = false;  // the folder went
+      if ((event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0)  // the folder went
+        for (int& watch : watches_)
+          if (watch == event->wd) {
+            if ((event->mask & IN_IGNORED) == 0) (void)::inotify_rm_watch(notices_, watch);
+            watch = -1;
+          }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }

@@ -508,22 +508,28 @@ ChangeWaiter::ChangeWaiter() {
 
 ChangeWaiter::~ChangeWaiter() {
   ::SetConsoleCtrlHandler(on_console, FALSE);
-  if (change_ != nullptr) ::FindCloseChangeNotification(change_);
+  for (void* change : changes_)
+    if (change != nullptr) ::FindCloseChangeNotification(change);
   if (datagrams_ != nullptr && owns_datagrams_) ::CloseHandle(datagrams_);
   ::SetEvent(idle_event);  // a handler still waiting goes on
 }
 
 void ChangeWaiter::watch(const std::string& folder) {
-  folder_ = folder.empty() ? "." : folder;
+  const std::string name = folder.empty() ? "." : folder;
+  if (std::find(folders_.begin(), folders_.end(), name) != folders_.end()) return;
+  folders_.push_back(name);
+  changes_.push_back(nullptr);
   try_watch();
 }
 
 void ChangeWaiter::try_watch() {
-  if (change_ != nullptr || folder_.empty()) return;
-  const HANDLE change = ::FindFirstChangeNotificationW(
-      system_path(folder_).c_str(), FALSE,
-      FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
-  if (change != INVALID_HANDLE_VALUE) change_ = change;
+  for (std::size_t i = 0; i < folders_.size() && i < kMostFolders; ++i) {
+    if (changes_[i] != nullptr) continue;
+    const HANDLE change = ::FindFirstChangeNotificationW(
+        system_path(folders_[i]).c_str(), FALSE,
+        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    if (change != INVALID_HANDLE_VALUE) changes_[i] = change;
+  }
 }
 
 void ChangeWaiter::watch(const DatagramSocket& socket) {
@@ -540,8 +546,14 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
     ::ResetEvent(idle_event);
     return Wake::Datagram;
   }
-  HANDLE handles[3] = {stop_event, datagrams_ != nullptr ? datagrams_ : stop_event, change_};
-  const DWORD count = change_ != nullptr ? 3 : 2;
+  HANDLE handles[MAXIMUM_WAIT_OBJECTS] = {stop_event, datagrams_ != nullptr ? datagrams_ : stop_event};
+  DWORD count = 2;
+  std::size_t watched[MAXIMUM_WAIT_OBJECTS] = {};  // the folder of each handle after the first two
+  for (std::size_t i = 0; i < changes_.size() && count < MAXIMUM_WAIT_OBJECTS; ++i)
+    if (changes_[i] != nullptr) {
+      watched[count] = i;
+      handles[count++] = changes_[i];
+    }
   const DWORD woken = ::WaitForMultipleObjects(count, handles, FALSE, static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0));
   ::ResetEvent(idle_event);
   if (::WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0) {
@@ -552,10 +564,11 @@ ChangeWaiter::Wake ChangeWaiter::wait(int milliseconds) {
     ::ResetEvent(datagrams_);
     return Wake::Datagram;
   }
-  if (woken == WAIT_OBJECT_0 + 2) {
-    if (::FindNextChangeNotification(change_) == 0) {  // the folder went: watched again once it is back
-      ::FindCloseChangeNotification(change_);
-      change_ = nullptr;
+  if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + count) {
+    void*& change = changes_[watched[woken - WAIT_OBJECT_0]];
+    if (::FindNextChangeNotification(change) == 0) {  // the folder went: watched again once it is back
+      ::FindCloseChangeNotification(change);
+      change = nullptr;
     }
     return Wake::Notice;
   }

@@ -13,7 +13,7 @@ namespace {
 constexpr UsageItem kConvertItems[] = {{kAppend}, {kLog}, {kQuiet}, {kSince}, {kUntil}};
 constexpr UsageItem kFollowItems[] = {{kFollow, true},        {kUdp, false, true}, {kUdpLan}, {kLog},
                                       {kQuiet},               {kSince},            {kUntil}};
-constexpr UsageLine kAdif2lxtUsage[] = {{kConvertItems, "PLIK.adi..."}, {kFollowItems, "PLIK.adi"}};
+constexpr UsageLine kAdif2lxtUsage[] = {{kConvertItems, "PLIK.adi..."}, {kFollowItems, "PLIK.adi..."}};
 constexpr UsageItem kBackItems[] = {{kLog}, {kQuiet}, {kSince}, {kUntil}};
 constexpr UsageLine kLxt2adifUsage[] = {{kBackItems, "PLIK.lxt..."}};
 
@@ -32,11 +32,13 @@ const ConverterText kAdif2lxtText{
     "Z opcją -a (--append) log nie jest zastępowany: dostaje na końcu tylko te QSO,\n"
     "których jeszcze nie ma (ten sam wiersz albo ten sam znak, pasmo i emisja\n"
     "w czasie różniącym się najwyżej o 2 minuty), a bez nowych QSO zostaje bez zmian.\n"
-    "Z opcją -f (--follow) robi to samo z jednym plikiem, a potem go śledzi: każde\n"
-    "QSO, które program logujący (WSJT-X, JTDX) dopisze do pliku, trafia do logu\n"
+    "Z opcją -f (--follow) robi to samo, a potem śledzi podane pliki: każde QSO,\n"
+    "które program logujący (WSJT-X, JTDX) dopisze do któregoś z nich, trafia do logu\n"
     "w ciągu dwóch sekund; Ctrl+C kończy śledzenie. Z opcją --udp (która zawiera\n"
     "w sobie --follow) bierze też QSO z komunikatów UDP programu WSJT-X lub JTDX\n"
-    "(\"Logged ADIF\" i \"QSO Logged\"), domyślnie z 127.0.0.1:2237.\n"
+    "(\"Logged ADIF\" i \"QSO Logged\"), domyślnie z 127.0.0.1:2237, od każdego\n"
+    "programu, który je tam wysyła; QSO, które przyszło już z pliku albo od innego\n"
+    "programu, nie trafia do logu drugi raz. Przy kilku plikach --udp wymaga -o.\n"
     "Z opcją -o PLIK (--log PLIK) log trafia do pliku PLIK: QSO wszystkich podanych\n"
     "plików, w ich kolejności, zapisane naraz (gdy któregoś pliku się nie uda, log\n"
     "zostaje bez zmian); plik PLIK, który nie jest logiem, nie zostaje zastąpiony.\n"
@@ -225,7 +227,10 @@ std::string converter_help(const ConverterText& converter) {
          "2, gdy wywołanie jest błędne.\n";
 }
 
-std::string follow_one_file_text(const std::string& option) { return "Opcja " + option + " śledzi jeden plik."; }
+std::string udp_one_log_text(const std::string& option) {
+  if (option.empty()) return "QSO z UDP zapisuję do jednego logu: przy kilku plikach wybierz jeden log.";
+  return "Opcja " + option + " zapisuje QSO z UDP do jednego logu: przy kilku plikach podaj --log PLIK.";
+}
 
 std::string udp_address_after_equals_text(const std::string& address) {
   return "Adres UDP podaje się po znaku =: --udp=" + address + ".";

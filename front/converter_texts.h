@@ -67,9 +67,11 @@ std::string udp_failed_text(const std::string& address);
 /// A multicast group joined on no interface.
 std::string udp_not_joined_text(const std::string& address);
 
-/// --follow given more than one file: "Opcja OPTION śledzi jeden plik."
-/// with the option given (--follow, -f, --udp or --udp-lan).
-std::string follow_one_file_text(const std::string& option);
+/// --udp (or --udp-lan, `option` as given) with sources that go into logs
+/// of several names: "Opcja OPTION zapisuje QSO z UDP do jednego logu: przy
+/// kilku plikach podaj --log PLIK."; `option` empty: the windows' words,
+/// "QSO z UDP zapisuję do jednego logu: przy kilku plikach wybierz jeden log."
+std::string udp_one_log_text(const std::string& option = {});
 /// --udp given an address after a space: "Adres UDP podaje się po znaku =:
 /// --udp=ADDRESS."
 std::string udp_address_after_equals_text(const std::string& address);

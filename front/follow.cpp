@@ -23,8 +23,42 @@ std::string sender_of(const std::string& id) {
 
 }  // namespace
 
-Follower::Follower(std::string source, engine::Options options) : source_(std::move(source)), options_(options) {
+Follower::Follower(std::vector<std::string> sources, engine::Options options) : options_(options) {
   options_.append = true;
+  if (sources.empty()) sources.emplace_back();
+  for (std::string& path : sources) {
+    if (std::any_of(sources_.begin(), sources_.end(), [&](const Source& s) { return s.path == path; }))
+      continue;  // a file given twice is followed once
+    const std::string log = !options_.log.empty() ? options_.log : engine::output_name_for(path);
+    auto same = std::find_if(logs_.begin(), logs_.end(), [&](const Log& l) { return l.name == log; });
+    if (same == logs_.end()) {
+      logs_.push_back({log, {}});
+      same = logs_.end() - 1;
+    }
+    Source& source = sources_.emplace_back();
+    source.path = std::move(path);
+    source.log = static_cast<std::size_t>(same - logs_.begin());
+  }
+}
+
+Follower::Follower(std::string source, engine::Options options)
+    : Follower(std::vector<std::string>{std::move(source)}, std::move(options)) {}
+
+std::vector<std::string> Follower::sources() const {
+  std::vector<std::string> paths;
+  for (const Source& source : sources_) paths.push_back(source.path);
+  return paths;
+}
+
+std::vector<std::string> Follower::logs() const {
+  std::vector<std::string> names;
+  for (const Log& log : logs_) names.push_back(log.name);
+  return names;
+}
+
+std::vector<std::string> Follower::named(const std::string& path) const {
+  if (sources_.size() < 2) return {};
+  return {"z pliku " + quoted(path)};
 }
 
 bool Follower::ends_following(const engine::Outcome& outcome) {
@@ -37,115 +71,148 @@ bool Follower::ends_following(const engine::Outcome& outcome) {
             outcome.file_failure.step == engine::FileStep::OutputIsFolder)));
 }
 
-FollowEvent Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+std::vector<FollowEvent> Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+  std::vector<FollowEvent> events;
+  for (Source& source : sources_) events.push_back(first_of(source, display, now));
+  return events;
+}
+
+FollowEvent Follower::first_of(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now) {
   // A folder, a FIFO, a device: no file to follow, told as a plain run tells it.
   engine::platform::PathKind kind = engine::platform::PathKind::Missing;
-  if (engine::platform::path_kind(source_, kind) == 0 &&
+  if (engine::platform::path_kind(source.path, kind) == 0 &&
       (kind == engine::platform::PathKind::Directory || kind == engine::platform::PathKind::Other)) {
     FollowEvent event;
     event.kind = FollowEvent::Kind::Failed;
-    event.outcome.source_path = source_;
+    event.source = source.path;
+    event.outcome.source_path = source.path;
     event.outcome.status = engine::Outcome::Status::NotFound;
     event.text = outcome_message(event.outcome).text;
     return event;
   }
-  (void)engine::platform::state_of(source_, seen_);
-  changed_at_ = now;
-  FollowEvent event = run(display, now, false);
+  (void)engine::platform::state_of(source.path, source.seen);
+  source.changed_at = now;
+  FollowEvent event = run(source, display, now, false);
   if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
-  if (event.kind == FollowEvent::Kind::None || event.kind == FollowEvent::Kind::Added)
+  if (event.kind == FollowEvent::Kind::None || event.kind == FollowEvent::Kind::Added) {
     event.kind = FollowEvent::Kind::Outcome;  // told whatever it came to
+    event.text = outcome_message(event.outcome, named(source.path)).text;
+  }
   return event;
 }
 
-FollowEvent Follower::look(FollowClock::time_point now) {
+std::vector<FollowEvent> Follower::look(FollowClock::time_point now) {
+  std::vector<FollowEvent> events;
+  bool log_written = false;  // the datagrams' log, by a run now
+  for (Source& source : sources_) {
+    bool ran = false;
+    FollowEvent event = look_at(source, now, ran);
+    if (ran && source.log == 0 && !source.failing) log_written = true;
+    if (event.kind != FollowEvent::Kind::None) events.push_back(std::move(event));
+    if (options_.stop && options_.stop()) return events;  // a wait given up: following ends
+  }
+  // The datagrams' QSOs that waited for the log go in once it can be written.
+  if (!waiting_.empty() && (log_written || (datagrams_failing_ && now - datagrams_tried_at_ >= kRetryAfter))) {
+    FollowEvent written = write_waiting(now);
+    if (written.kind != FollowEvent::Kind::None) events.push_back(std::move(written));
+  }
+  return events;
+}
+
+FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool& ran) {
   engine::platform::FileState state;
-  const bool looked = engine::platform::state_of(source_, state) == 0;
-  bool changed = !looked || !(state == seen_);
+  const bool looked = engine::platform::state_of(source.path, state) == 0;
+  bool changed = !looked || !(state == source.seen);
   if (changed) {
-    seen_ = state;
-    changed_at_ = now;
-    unended_taken_ = false;
-  } else if (check_taken_) {
+    source.seen = state;
+    source.changed_at = now;
+    source.unended_taken = false;
+  } else if (source.check_taken) {
     // Off a change's path: an edit anywhere before the point (a save that
     // wrote the file anew) makes the source read whole.
-    check_taken_ = false;
-    if (!point_.still_as_taken(source_)) {
-      point_.forget();
+    source.check_taken = false;
+    if (!source.point.still_as_taken(source.path)) {
+      source.point.forget();
       changed = true;
     }
   }
-  const bool retry = failing_ && now - tried_at_ >= kRetryAfter;
-  const bool unended_due = unended_ && !unended_taken_ && now - changed_at_ >= kUnendedRecordAfter;
+  const bool retry = source.failing && now - source.tried_at >= kRetryAfter;
+  const bool unended_due =
+      source.unended && !source.unended_taken && now - source.changed_at >= kUnendedRecordAfter;
   if (!changed && !retry && !unended_due) return {};
-  FollowEvent event = run(quiet_, now, unended_due);
+  FollowEvent event = run(source, quiet_, now, unended_due);
   if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
-  // The datagrams' QSOs that waited for the log go in once it can be written.
-  if (!failing_ && !waiting_.empty() && event.kind != FollowEvent::Kind::Failed) {
-    FollowEvent written = write_waiting(now);
-    if (event.kind == FollowEvent::Kind::None) return written;
-  }
+  ran = true;
   return event;
 }
 
 int Follower::wait_milliseconds(FollowClock::time_point now) const {
   FollowClock::time_point next = now + kLookEvery;
-  if (failing_) next = std::min(next, tried_at_ + kRetryAfter);
-  if (unended_ && !unended_taken_) next = std::min(next, changed_at_ + kUnendedRecordAfter);
+  for (const Source& source : sources_) {
+    if (source.failing) next = std::min(next, source.tried_at + kRetryAfter);
+    if (source.unended && !source.unended_taken) next = std::min(next, source.changed_at + kUnendedRecordAfter);
+  }
+  if (datagrams_failing_ && !waiting_.empty()) next = std::min(next, datagrams_tried_at_ + kRetryAfter);
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
   return wait > 0 ? static_cast<int>(wait) : 0;
 }
 
-FollowEvent Follower::told_failure(FollowEvent event) {
-  failing_ = true;
+FollowEvent Follower::told_failure(FollowEvent event, Failing failing) {
+  failing.failing = true;
   const std::string text = outcome_message(event.outcome).text;
-  if (text == failure_told_) return {};  // told already
-  failure_told_ = text;
+  if (text == failing.told) return {};  // told already
+  failing.told = text;
   event.kind = FollowEvent::Kind::Failed;
   event.text = text;
   return event;
 }
 
-void Follower::succeeded() {
-  failing_ = false;
-  failure_told_.clear();
-}
-
-FollowEvent Follower::run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole) {
-  tried_at_ = now;
+FollowEvent Follower::run(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now,
+                          bool whole) {
+  source.tried_at = now;
   FollowEvent event;
+  event.source = source.path;
+  const auto succeeded = [&] {
+    source.failing = false;
+    source.failure_told.clear();
+  };
   engine::platform::FileState state;
-  if (engine::platform::state_of(source_, state) == 0 && !state.exists) {
-    unended_ = false;
-    if (waiting_.empty()) succeeded();  // else the datagrams' failure stands until they are written
-    point_.forget();  // made again: read whole
-    if (waiting_told_) return event;
-    waiting_told_ = true;
+  if (engine::platform::state_of(source.path, state) == 0 && !state.exists) {
+    source.unended = false;
+    succeeded();
+    source.point.forget();  // made again: read whole
+    if (source.waiting_told) return {};
+    source.waiting_told = true;
     event.kind = FollowEvent::Kind::Waiting;
-    event.text = "Czekam na plik " + quoted(source_) + ": jeszcze nie istnieje.";
+    event.text = "Czekam na plik " + quoted(source.path) + ": jeszcze nie istnieje.";
     return event;
   }
-  waiting_told_ = false;
-  const engine::FollowRun run = engine::follow_source(source_, point_, log_, display, options_, whole);
+  source.waiting_told = false;
+  const engine::FollowRun run =
+      engine::follow_source(source.path, source.point, logs_[source.log].state, display, options_, whole);
   event.outcome = run.outcome;
   if (event.outcome.status == engine::Outcome::Status::Stopped) return event;  // nothing done: nothing told
+  source.read_on = run.read_on;
+  source.kept_log = run.kept_log;
   if (whole)
-    unended_taken_ = true;
+    source.unended_taken = true;
   else
-    unended_ = run.begun;
-  check_taken_ = run.read_on;
-  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);
+    source.unended = run.begun;
+  source.check_taken = run.read_on;
+  if (event.outcome.status == engine::Outcome::Status::Failed)
+    return told_failure(event, {source.failing, source.failure_told});
   succeeded();
   if (event.outcome.status == engine::Outcome::Status::NotFound) {  // gone between the look and the run
-    waiting_told_ = false;
+    source.waiting_told = false;
     return {};
   }
   if (event.outcome.status == engine::Outcome::Status::Converted && event.outcome.records > 0) {
     added_ += event.outcome.records;
     last_added_at_ = local_time_text();
     last_sender_.clear();
+    last_source_ = source.path;
     event.kind = FollowEvent::Kind::Added;
-    event.text = outcome_message(event.outcome).text;
+    event.text = outcome_message(event.outcome, named(source.path)).text;
   }
   return event;
 }
@@ -180,14 +247,16 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
   std::vector<std::string> texts;
   texts.reserve(waiting_.size());
   for (const WaitingQso& qso : waiting_) texts.push_back(qso.text);
-  tried_at_ = now;
+  datagrams_tried_at_ = now;
   FollowEvent event;
-  const engine::FollowRun run = engine::follow_texts(texts, source_, point_, log_, quiet_, options_);
+  const engine::FollowRun run = engine::follow_texts(texts, source(), logs_.front().state, quiet_, options_);
   event.outcome = run.outcome;
   event.datagrams = true;
   if (event.outcome.status == engine::Outcome::Status::Stopped) return {};  // nothing written: they wait
-  if (event.outcome.status == engine::Outcome::Status::Failed) return told_failure(event);  // they wait
-  succeeded();
+  if (event.outcome.status == engine::Outcome::Status::Failed)  // they wait
+    return told_failure(event, {datagrams_failing_, datagrams_failure_told_});
+  datagrams_failing_ = false;
+  datagrams_failure_told_.clear();
   const std::string sender = waiting_.back().sender;
   waiting_.clear();
   waiting_bytes_ = 0;
@@ -196,6 +265,7 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
   added_ += event.outcome.records;
   last_added_at_ = local_time_text();
   last_sender_ = sender;
+  last_source_.clear();
   event.kind = FollowEvent::Kind::Added;
   event.sender = sender;
   event.text = outcome_message(event.outcome, {"od " + sender + " przez UDP"}).text;
@@ -233,16 +303,34 @@ std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const
 }
 
 std::string following_text(const std::string& source, const std::string& log) {
-  return "Śledzę plik " + quoted(source) + "; log " + (log.empty() ? engine::output_name_for(source) : log) +
-         ". Ctrl+C kończy.";
+  return following_text(std::vector<std::string>{source}, log);
+}
+
+std::string following_text(const std::vector<std::string>& sources, const std::string& log) {
+  std::string files;
+  std::vector<std::string> logs;
+  for (const std::string& source : sources) {
+    files += (files.empty() ? "" : ", ") + quoted(source);
+    const std::string name = log.empty() ? engine::output_name_for(source) : log;
+    if (std::find(logs.begin(), logs.end(), name) == logs.end()) logs.push_back(name);
+  }
+  std::string text = (sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ") + files + (logs.size() > 1 ? "; logi " : "; log ");
+  for (std::size_t i = 0; i < logs.size(); ++i) text += (i > 0 ? ", " : "") + logs[i];
+  return text + ". Ctrl+C kończy.";
 }
 
 std::string follow_status(const Follower& follower) {
-  const std::string& source = follower.source();
-  std::string text = "Śledzę plik " + source.substr(engine::file_name_start(source)) + ".";
+  const std::vector<std::string> sources = follower.sources();
+  const auto name = [](const std::string& path) { return path.substr(engine::file_name_start(path)); };
+  std::string text = sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ";
+  for (std::size_t i = 0; i < sources.size(); ++i) text += (i > 0 ? ", " : "") + name(sources[i]);
+  text += ".";
   if (follower.added() > 0) {
     text += " Dopisane QSO: " + std::to_string(follower.added()) + ", ostatnie o " + follower.last_added_at();
-    if (!follower.last_sender().empty()) text += " (od " + follower.last_sender() + " przez UDP)";
+    if (!follower.last_sender().empty())
+      text += " (od " + follower.last_sender() + " przez UDP)";
+    else if (sources.size() > 1 && !follower.last_source().empty())
+      text += " (z pliku " + name(follower.last_source()) + ")";
     text += ".";
   }
   return text;

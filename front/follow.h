@@ -43,6 +43,8 @@ struct FollowEvent {
   /// The QSOs came by datagrams (from `sender`), not from the file.
   bool datagrams = false;
   std::string sender;
+  /// The source whose run it was (empty for datagrams' and notes).
+  std::string source;
 };
 
 /// How often a source is looked at without a notice, a failed run tried
@@ -77,28 +79,38 @@ class QuietDisplay : public engine::ProgressDisplay {
   }
 };
 
+/// Follows its sources, each from its own point, into their logs: into
+/// `options.log` when it is given, else each into the log beside it (the
+/// sources whose logs have one name share that log). Each log's state is
+/// shared by the sources that write it, so that a change of one source
+/// never makes another read whole, and a log found other than left makes
+/// every source of it read whole. Datagrams' QSOs go to the first source's
+/// log (a caller with datagrams follows into one log: logs() is 1).
 class Follower {
  public:
   /// `options.append` is implied; `options.stop` is asked while a run waits
   /// for another writer's lock (a run given up tells nothing: the caller
   /// ends following; datagrams' QSOs it was to write still wait).
+  Follower(std::vector<std::string> sources, engine::Options options);
   Follower(std::string source, engine::Options options);
 
   /// What the later runs tell of a wait for the lock.
   QuietDisplay& quiet() { return quiet_; }
 
-  /// The first run, through `display`: what appending does, its outcome
-  /// told as appending tells it (Outcome), but for a source that is not
-  /// there yet (Waiting) or a failure (Failed: tried again later, unless it
-  /// ends_following()).
-  FollowEvent first(engine::ProgressDisplay& display, FollowClock::time_point now);
-  /// Looks at the source now, and runs when it changed since the last look,
-  /// when a failed run is to be tried again, or when a last record without
-  /// its end has stayed as it is for kUnendedRecordAfter; after a run that
-  /// read on, the next look makes sure the part taken before is as it was
-  /// (an edit anywhere in it makes the source read whole). Datagrams' QSOs
-  /// waiting for a log that could not be written are tried again with it.
-  FollowEvent look(FollowClock::time_point now);
+  /// The first run of every source in the order given, through `display`:
+  /// what appending does, its outcome told as appending tells it (Outcome),
+  /// but for a source that is not there yet (Waiting) or a failure (Failed:
+  /// tried again later, unless it ends_following()). One event a source.
+  std::vector<FollowEvent> first(engine::ProgressDisplay& display, FollowClock::time_point now);
+  /// Looks at every source now, and runs on each that changed since the
+  /// last look, whose failed run is to be tried again, or whose last record
+  /// without its end has stayed as it is for kUnendedRecordAfter; after a
+  /// run that read on, the next look makes sure the part taken before is as
+  /// it was (an edit anywhere in it makes the source read whole).
+  /// Datagrams' QSOs waiting for a log that could not be written are tried
+  /// again with its runs, or kRetryAfter after the last try. The events to
+  /// tell, in order.
+  std::vector<FollowEvent> look(FollowClock::time_point now);
   /// How long to wait for a notice before the next look.
   int wait_milliseconds(FollowClock::time_point now) const;
 
@@ -110,8 +122,8 @@ class Follower {
   /// The same for a datagram read already.
   FollowEvent take_message(engine::WsjtxMessage message);
   /// Writes every QSO of the datagrams taken in one run (Added, `text` the
-  /// summary naming the sender); while the log cannot be written they wait,
-  /// tried again with the file's runs.
+  /// summary naming the sender, the last one's when several sent them);
+  /// while the log cannot be written they wait, tried again later.
   FollowEvent write_waiting(FollowClock::time_point now);
   /// QSOs of datagrams not kept (past the bound): a Note the first time.
   FollowEvent refuse(std::uint64_t count);
@@ -126,36 +138,66 @@ class Follower {
   /// refused, or a source that is no file to follow.
   static bool ends_following(const engine::Outcome& outcome);
 
-  const std::string& source() const { return source_; }
+  /// The first source, and every one in the order given (each once).
+  const std::string& source() const { return sources_.front().path; }
+  std::vector<std::string> sources() const;
+  /// The names of the logs written, each once, in the order of the sources.
+  std::vector<std::string> logs() const;
   /// The QSOs added since following began, and the local time of the last.
   std::uint64_t added() const { return added_; }
   const std::string& last_added_at() const { return last_added_at_; }
   /// The sender of the last QSO added, when a datagram brought it.
   const std::string& last_sender() const { return last_sender_; }
+  /// The source of the last QSO added, when a file brought it.
+  const std::string& last_source() const { return last_source_; }
+  /// Whether the last run on the `index`th source read it on from its point
+  /// (not whole), and whether it took its log's QSOs as the runs left them.
+  bool read_on(std::size_t index) const { return sources_.at(index).read_on; }
+  bool kept_log(std::size_t index) const { return sources_.at(index).kept_log; }
 
  private:
-  FollowEvent run(engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
+  // What is kept of each source between looks.
+  struct Source {
+    std::string path;
+    std::size_t log = 0;  // its log in logs_
+    engine::SourcePoint point;
+    engine::platform::FileState seen;  // the source at the last look
+    FollowClock::time_point changed_at{}, tried_at{};
+    bool failing = false, waiting_told = false, unended = false, unended_taken = false, check_taken = false;
+    bool read_on = false, kept_log = false;  // the last run's
+    std::string failure_told;
+  };
+  struct Log {
+    std::string name;
+    engine::FollowedLog state;
+  };
   // A run's failure, told once until a run succeeds: the event to tell, or
   // none when these words were told already.
-  FollowEvent told_failure(FollowEvent event);
-  void succeeded();
+  struct Failing {
+    bool& failing;
+    std::string& told;
+  };
+  FollowEvent first_of(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now);
+  FollowEvent look_at(Source& source, FollowClock::time_point now, bool& ran);
+  FollowEvent run(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
+  static FollowEvent told_failure(FollowEvent event, Failing failing);
+  // The summary's part that names the source, when there are several.
+  std::vector<std::string> named(const std::string& path) const;
 
   struct WaitingQso {
     std::string text, sender;
   };
-  std::string source_;
+  std::vector<Source> sources_;
+  std::vector<Log> logs_;
   engine::Options options_;
   QuietDisplay quiet_;
-  engine::SourcePoint point_;
-  engine::FollowedLog log_;
-  engine::platform::FileState seen_;  // the source at the last look
-  FollowClock::time_point changed_at_{}, tried_at_{};
-  bool failing_ = false, waiting_told_ = false, unended_ = false, unended_taken_ = false, check_taken_ = false;
-  std::string failure_told_;
   std::deque<WaitingQso> waiting_;
   std::size_t waiting_bytes_ = 0;
+  FollowClock::time_point datagrams_tried_at_{};
+  bool datagrams_failing_ = false;
+  std::string datagrams_failure_told_;
   std::uint64_t added_ = 0, ignored_ = 0, not_kept_ = 0;
-  std::string last_added_at_, last_sender_;
+  std::string last_added_at_, last_sender_, last_source_;
 };
 
 /// Where WSJT-X's datagrams are listened for: `given` ("ADRES:PORT") as read.
@@ -173,11 +215,15 @@ std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const
 /// Whether `address` (host order) is a multicast group's.
 constexpr bool is_multicast(std::uint32_t address) { return (address >> 28) == 0xe; }
 
-/// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy." (NAME: `log`, or beside the source)
+/// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy." (NAME: `log`, or beside
+/// the source); for several sources "Śledzę pliki "A", "B"; log NAME.
+/// Ctrl+C kończy." ("logi A, B" when they go into logs of several names).
 std::string following_text(const std::string& source, const std::string& log = {});
-/// The windows' status line: "Śledzę plik NAME." and, once QSOs were
-/// added, " Dopisane QSO: N, ostatnie o HH:MM:SS." (" (od SENDER przez UDP)"
-/// before the point when a datagram brought the last).
+std::string following_text(const std::vector<std::string>& sources, const std::string& log = {});
+/// The windows' status line: "Śledzę plik NAME." (several: "Śledzę pliki
+/// A, B.") and, once QSOs were added, " Dopisane QSO: N, ostatnie o
+/// HH:MM:SS." (" (od SENDER przez UDP)" before the point when a datagram
+/// brought the last; with several sources " (z pliku NAME)" when a file did).
 std::string follow_status(const Follower& follower);
 /// "Pominięto N datagramów UDP, które nie są komunikatami WSJT-X." (the
 /// number's Polish plural).

@@ -63,8 +63,11 @@ bool DatagramReceiver::more() const {
   return !qsos_.empty();
 }
 
+FollowSession::FollowSession(std::vector<std::string> sources, engine::Options options)
+    : follower_(std::move(sources), options), ignored_at_(FollowClock::now()) {}
+
 FollowSession::FollowSession(std::string source, engine::Options options)
-    : follower_(std::move(source), options), ignored_at_(FollowClock::now()) {}
+    : FollowSession(std::vector<std::string>{std::move(source)}, std::move(options)) {}
 
 std::string FollowSession::listen(const UdpListening& udp, engine::platform::Wakeup* wakeup, std::string& note) {
   engine::platform::DatagramSocket socket;
@@ -73,7 +76,7 @@ std::string FollowSession::listen(const UdpListening& udp, engine::platform::Wak
   return {};
 }
 
-FollowEvent FollowSession::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
+std::vector<FollowEvent> FollowSession::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
   return follower_.first(display, now);
 }
 
@@ -93,7 +96,7 @@ std::vector<FollowEvent> FollowSession::step(FollowClock::time_point now) {
     if (taken.not_kept > 0) tell(follower_.refuse(taken.not_kept));
     if (any) tell(follower_.write_waiting(now));
   }
-  tell(follower_.look(now));
+  for (FollowEvent& event : follower_.look(now)) tell(std::move(event));
   if (follower_.ignored() > ignored_told_ && now - ignored_at_ >= std::chrono::minutes(1)) {  // once a minute at most
     FollowEvent note;
     note.kind = FollowEvent::Kind::Note;

@@ -65,7 +65,9 @@ inline constexpr std::size_t kDatagramBatch = 2000;
 
 class FollowSession {
  public:
-  /// `options.append` is implied; `options.stop` as Follower's.
+  /// `options.append` is implied; `options.stop` as Follower's; the sources
+  /// into their logs as Follower's.
+  FollowSession(std::vector<std::string> sources, engine::Options options);
   FollowSession(std::string source, engine::Options options);
 
   /// Listens for WSJT-X's datagrams as `udp` says, `wakeup` notified when
@@ -73,10 +75,11 @@ class FollowSession {
   /// failure in words (empty: listening, or a group joined nowhere, told by
   /// `note`).
   std::string listen(const UdpListening& udp, engine::platform::Wakeup* wakeup, std::string& note);
-  /// The first run (through `display`): as Follower::first.
-  FollowEvent first(engine::ProgressDisplay& display, FollowClock::time_point now);
+  /// The first runs (through `display`): as Follower::first, one event a
+  /// source.
+  std::vector<FollowEvent> first(engine::ProgressDisplay& display, FollowClock::time_point now);
   /// One step: the datagrams received since (kDatagramBatch at most) written
-  /// in one run, then a look at the source; at most once a minute, a note of
+  /// in one run, then a look at every source; at most once a minute, a note of
   /// the datagrams ignored. The events to tell, in order.
   std::vector<FollowEvent> step(FollowClock::time_point now);
   /// How long to wait before the next step: 0 when datagrams wait.

@@ -25,15 +25,19 @@ ControlStates control_states(const std::string& edit1, bool append_ticked, bool 
   return states;
 }
 
-std::optional<Message> WindowFollowing::start(const std::string& edit1, const std::string& since,
-                                              engine::ProgressDisplay& display, bool udp, const std::string& address) {
+std::optional<Message> WindowFollowing::start(const std::vector<std::string>& sources, const std::string& log,
+                                              const std::string& since, engine::ProgressDisplay& display, bool udp,
+                                              const std::string& address) {
   if (ticking_) return std::nullopt;  // a Start clicked while the last tick ends
   (void)stop();
   WindowRequest request = window_request(true, since);
   if (request.refusal) return request.refusal;
+  const std::string edit1 = sources.empty() ? std::string() : sources.front();
   if (edit1.empty()) return outcome_message(engine::convert(edit1, display, engine::Direction::ToLxt, request.options));
+  request.options.log = log;
   request.options.stop = [this] { return stop_asked_; };
-  auto session = std::make_unique<FollowSession>(edit1, request.options);
+  auto session = std::make_unique<FollowSession>(sources, request.options);
+  if (udp && session->follower().logs().size() > 1) return Message{udp_one_log_text(), kErrorCaption, true, {}};
   session->quiet().waiting = [this](const std::string& path) { status_ = waiting_text(path); };
   session->quiet().pause = [this] {
     if (while_waiting) while_waiting();
@@ -49,25 +53,50 @@ std::optional<Message> WindowFollowing::start(const std::string& edit1, const st
     if (const std::string failure = session->listen(listening, nullptr, udp_note); !failure.empty())
       return Message{failure, kErrorCaption, true, {}};
   }
-  const FollowEvent first = session->first(display, FollowClock::now());
-  if (on_event) on_event(first);
+  const std::vector<FollowEvent> firsts = session->first(display, FollowClock::now());
+  for (const FollowEvent& first : firsts)
+    if (on_event) on_event(first);
+  for (const FollowEvent& first : firsts)
+    if (first.kind == FollowEvent::Kind::Failed && Follower::ends_following(first.outcome)) {
+      status_.clear();
+      return outcome_message(first.outcome);  // the session, and its socket, go
+    }
   std::optional<Message> box;
-  switch (first.kind) {
-    case FollowEvent::Kind::Waiting:
-      status_ = first.text;
-      break;
-    case FollowEvent::Kind::Failed:
-      box = outcome_message(first.outcome);
-      if (Follower::ends_following(first.outcome)) {
-        status_.clear();
-        return box;  // the session, and its socket, go
+  if (firsts.size() == 1) {
+    const FollowEvent& first = firsts.front();
+    switch (first.kind) {
+      case FollowEvent::Kind::Waiting: status_ = first.text; break;
+      case FollowEvent::Kind::Failed:
+        box = outcome_message(first.outcome);
+        status_ = first.text;
+        break;
+      default:
+        box = outcome_message(first.outcome);
+        status_ = follow_status(session->follower());
+        break;
+    }
+  } else {
+    // One box for every source's first run, a line each; the status line
+    // names what waits or failed after what is followed.
+    status_ = follow_status(session->follower());
+    for (const FollowEvent& first : firsts) {
+      if (first.kind == FollowEvent::Kind::None) continue;
+      if (first.kind == FollowEvent::Kind::Waiting || first.kind == FollowEvent::Kind::Failed)
+        status_ += ' ' + first.text;
+      if (first.kind == FollowEvent::Kind::Waiting) continue;
+      Message message = outcome_message(first.outcome);
+      if (first.kind == FollowEvent::Kind::Outcome) message.text = first.text;  // the source named
+      if (!box) {
+        box = std::move(message);
+        continue;
       }
-      status_ = first.text;
-      break;
-    default:
-      box = outcome_message(first.outcome);
-      status_ = follow_status(session->follower());
-      break;
+      box->text += '\n' + message.text;
+      if (message.error && !box->error) {
+        box->error = true;
+        box->caption = message.caption;
+      }
+      if (!message.details.empty()) box->details += (box->details.empty() ? "" : "\n") + message.details;
+    }
   }
   if (!udp_note.empty()) {
     status_ += ' ';

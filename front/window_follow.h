@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "front/follow.h"
 #include "front/follow_session.h"
@@ -43,11 +44,13 @@ class WindowFollowing {
   /// or the first run (its progress window through `display`) and the box of
   /// its outcome, after which following goes on unless that run ends it (the
   /// window shows the box with the timer going: following goes on while it
-  /// is open). With `udp`, WSJT-X's datagrams to `address` too
+  /// is open). `sources` are followed into `log` (empty: each into the log
+  /// beside it). With `udp`, WSJT-X's datagrams to `address` too
   /// ("ADRES:PORT"; empty: kUdpDefault), or the box that says why they
   /// cannot be listened for. A start refused leaves no socket open.
-  std::optional<Message> start(const std::string& edit1, const std::string& since, engine::ProgressDisplay& display,
-                               bool udp = false, const std::string& address = {});
+  std::optional<Message> start(const std::vector<std::string>& sources, const std::string& log,
+                               const std::string& since, engine::ProgressDisplay& display, bool udp = false,
+                               const std::string& address = {});
   /// The timer's tick: the datagrams received since, and a look at the
   /// source; true when the status changed. A tick that comes while one runs
   /// (from the events handled while it waits) does nothing.

@@ -34,6 +34,10 @@ WindowStart window_start(const WindowCall& call, const Settings& settings) {
     start.sources.insert(start.sources.begin(), call.file);
   }
   start.edit1 = start.sources.empty() ? std::string() : start.sources.front();
+  if (call.follow)
+    start.follow_sources = call.sources;
+  else if (start.start_following)
+    start.follow_sources = {start.edit1};
   start.to_tray = call.tray && start.start_following;
   return start;
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "front/outcome.h"
 #include "front/settings.h"
@@ -29,6 +30,10 @@ struct WindowStart {
   /// The sources and the log to keep in the settings.
   std::vector<std::string> sources;
   std::string log;
+  /// What following at once follows, into `log` (empty: each source into
+  /// the log beside it): every source --follow names, or, for --tray alone,
+  /// the settings' first.
+  std::vector<std::string> follow_sources;
 };
 /// The start of `call` with `settings`: a file given waits in Edit1 (the
 /// rest as the settings left it); --follow follows its sources with its own

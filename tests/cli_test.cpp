@@ -49,7 +49,7 @@ TEST(CliTest, UsageAndOptions) {
   const std::string usage =
       "Użycie: adif2lxt [-a] [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] PLIK.adi...\n"
       "       adif2lxt -f [--udp[=ADRES:PORT] [--udp-lan]] [-o PLIK] [-q] [--since RRRR-MM-DD] [--until RRRR-MM-DD] "
-      "PLIK.adi";
+      "PLIK.adi...";
   const std::string help_start = usage + "\n\nZamienia każdy podany log ADIF";
   const std::string help_end = "2, gdy wywołanie jest błędne.\n";
   const std::string help = "help";
@@ -76,8 +76,12 @@ TEST(CliTest, UsageAndOptions) {
        "Błąd: Adres \"1.2.3\" nie jest adresem w postaci ADRES:PORT (np. 127.0.0.1:2237 albo 239.255.0.1:2237). "
        "Opis: adif2lxt --help\n"},
       {{"--help=x"}, 2, "", "Błąd: Nieznana opcja \"--help=x\". Opis: adif2lxt --help\n"},
-      {{"-f", "a.adi", "b.adi"}, 2, "", "Błąd: Opcja --follow śledzi jeden plik. Opis: adif2lxt --help\n"},
-      {{"--udp-lan", "a.adi", "b.adi"}, 2, "", "Błąd: Opcja --udp-lan śledzi jeden plik. Opis: adif2lxt --help\n"},
+      {{"-f", "--udp", "a.adi", "b.adi"}, 2, "",
+       "Błąd: Opcja --udp zapisuje QSO z UDP do jednego logu: przy kilku plikach podaj --log PLIK. "
+       "Opis: adif2lxt --help\n"},
+      {{"--udp-lan", "a.adi", "x/b.adi"}, 2, "",
+       "Błąd: Opcja --udp-lan zapisuje QSO z UDP do jednego logu: przy kilku plikach podaj --log PLIK. "
+       "Opis: adif2lxt --help\n"},
       {{"--udp", "127.0.0.1:2237", "w.adi"}, 2, "",
        "Błąd: Adres UDP podaje się po znaku =: --udp=127.0.0.1:2237. Opis: adif2lxt --help\n"},
       {{"-f", "--follow", "a.adi"}, 2, "", "Błąd: Opcja \"--follow\" została podana dwa razy. Opis: adif2lxt --help\n"},

@@ -82,7 +82,7 @@ struct Follower {
   }
   engine::Outcome give(const std::vector<std::string>& texts) {
     RecordingProgress display;
-    last = engine::follow_texts(texts, source(), point, followed, display, options);
+    last = engine::follow_texts(texts, source(), followed, display, options);
     return last.outcome;
   }
 };
@@ -265,7 +265,7 @@ struct Clocked {
   front::Follower follower{dir.file("wsjtx_log.adi"), engine::Options{}};
   front::FollowClock::time_point now = front::FollowClock::now();
   RecordingProgress display;
-  FollowEvent first() { return follower.first(display, now); }
+  FollowEvent first() { return follower.first(display, now).at(0); }
   // A datagram taken, then every QSO taken written.
   FollowEvent give(const test_support::Datagram& datagram) {
     const FollowEvent taken = follower.take_datagram(datagram.bytes.data(), datagram.bytes.size());
@@ -273,7 +273,8 @@ struct Clocked {
   }
   FollowEvent after(seconds wait) {
     now += wait;
-    return follower.look(now);
+    const std::vector<FollowEvent> events = follower.look(now);
+    return events.empty() ? FollowEvent{} : events.front();
   }
   std::string log() const { return read_file(dir.file("wsjtx_log.lxt")); }
 };

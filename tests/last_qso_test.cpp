@@ -74,14 +74,14 @@ TEST(LastQsoTest, AFollowedSourceAndADatagramNameTheirsToo) {
   EXPECT_EQ(last_of(engine::follow_source(source, point, log, display, options).outcome), "SP9ABC|14.074|FT8");
   test_support::append_file(source, qso("SP9DEF", "14.075", "FT4", "20240101"));
   EXPECT_EQ(last_of(engine::follow_source(source, point, log, display, options).outcome), "SP9DEF|14.075|FT4");
-  EXPECT_EQ(last_of(engine::follow_texts({qso("SP9GHI", "10.136", "FT8", "20240101")}, source, point, log, display,
+  EXPECT_EQ(last_of(engine::follow_texts({qso("SP9GHI", "10.136", "FT8", "20240101")}, source, log, display,
                                          options)
                         .outcome),
             "SP9GHI|10.136|FT8");
   // Several datagrams in one run, the last a QSO the log holds: the last one written is named.
   EXPECT_EQ(last_of(engine::follow_texts({qso("SP9JKL", "7.074", "FT8", "20240101"),
                                           qso("SP9DEF", "14.075", "FT4", "20240101")},
-                                         source, point, log, display, options)
+                                         source, log, display, options)
                         .outcome),
             "SP9JKL|7.074|FT8");
 }

@@ -242,7 +242,7 @@ TEST(TrayTest, NotificationsNameTheQsosAdded) {
   };
   for (const Case& c : cases) {
     front::TrayWatch watch;
-    front::FollowEvent event{front::FollowEvent::Kind::Added, added(c.records, c.qso), {}, false, {}};
+    front::FollowEvent event{front::FollowEvent::Kind::Added, added(c.records, c.qso), {}, false, {}, {}};
     const std::optional<front::Notification> note = watch.take(event, true);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text, c.text);
@@ -255,10 +255,10 @@ TEST(TrayTest, NotificationsNameTheQsosAdded) {
 TEST(TrayTest, TheIconFollowsTheFollowing) {
   using Kind = front::FollowEvent::Kind;
   using State = front::TrayState;
-  const front::FollowEvent failed{Kind::Failed, {}, "Log moj.lxt jest otwarty w innym programie.", false, {}};
-  const front::FollowEvent wrote{Kind::Added, added(1, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}};
-  const front::FollowEvent first{Kind::Outcome, added(2, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}};
-  const front::FollowEvent waiting{Kind::Waiting, {}, "Czekam na plik", false, {}};
+  const front::FollowEvent failed{Kind::Failed, {}, "Log moj.lxt jest otwarty w innym programie.", false, {}, {}};
+  const front::FollowEvent wrote{Kind::Added, added(1, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}, {}};
+  const front::FollowEvent first{Kind::Outcome, added(2, {"SP9XYZ", "14.074", "FT8"}), {}, false, {}, {}};
+  const front::FollowEvent waiting{Kind::Waiting, {}, "Czekam na plik", false, {}, {}};
   struct Step {
     front::FollowEvent event;
     bool following;
@@ -373,8 +373,14 @@ TEST(WindowStartTest, TheCommandLineAndTheSettingsMakeTheStart) {
     EXPECT_EQ(start.udp_address, c.address);
     EXPECT_EQ(start.since, c.since);
   }
-  EXPECT_EQ(front::window_start(front::read_window_call({"--follow", "a.adi", "b.adi", "--log", "m.lxt"}), kept).sources,
-            (std::vector<std::string>{"a.adi", "b.adi"}));
+  const front::WindowStart two =
+      front::window_start(front::read_window_call({"--follow", "a.adi", "b.adi", "--log", "m.lxt"}), kept);
+  EXPECT_EQ(two.sources, (std::vector<std::string>{"a.adi", "b.adi"}));
+  EXPECT_EQ(two.follow_sources, (std::vector<std::string>{"a.adi", "b.adi"}));  // every one followed
+  EXPECT_EQ(two.log, "m.lxt");
+  EXPECT_EQ(front::window_start(front::read_window_call({"--tray"}), kept).follow_sources,
+            (std::vector<std::string>{"/logi/wsjtx_log.adi"}));
+  EXPECT_TRUE(front::window_start(front::read_window_call({"moj.adi"}), kept).follow_sources.empty());
 }
 
 TEST(WindowStartTest, TheControlsMakeTheSettings) {

@@ -81,7 +81,7 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     front::WindowFollowing following;
     RecordingProgress display;
     const std::uint16_t port = test_support::free_udp_port();
-    ASSERT_TRUE(following.start(source, "", display, c.datagram, "127.0.0.1:" + std::to_string(port)).has_value());
+    ASSERT_TRUE(following.start({source}, {}, "", display, c.datagram, "127.0.0.1:" + std::to_string(port)).has_value());
     ASSERT_TRUE(following.following());
     const std::string status = following.status();
     const std::string before = read_file(log);

@@ -217,7 +217,7 @@ void TForm1::Button1click() {
   save_settings();
   if (CheckBox2->isChecked() && CheckBox2->isEnabled()) {
     const std::optional<front::Message> message =
-        following_.start(path_bytes(Edit1->text()), Edit2->text().toStdString(), display_,
+        following_.start({path_bytes(Edit1->text())}, {}, Edit2->text().toStdString(), display_,
                          CheckBox3->isChecked() && CheckBox3->isEnabled(), Edit3->text().toStdString());
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();

@@ -226,7 +226,7 @@ void TForm1::Button1click() {
   save_settings();
   if (checked(CheckBox2) && ::IsWindowEnabled(CheckBox2)) {
     const std::optional<front::Message> message =
-        following_.start(engine::from_wide(text_of(Edit1)), engine::from_wide(text_of(Edit2)), *display_,
+        following_.start({engine::from_wide(text_of(Edit1))}, {}, engine::from_wide(text_of(Edit2)), *display_,
                          checked(CheckBox3) && ::IsWindowEnabled(CheckBox3), engine::from_wide(text_of(Edit3)));
     if (quiet_start_) start_note_ = front::start_status(message, following_.following(), following_.status());
     show_states();
