@@ -666,9 +666,9 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     follow->run.kept_log = kept_log;
     kept->reset();  // its QSOs are this pass's now
     // A log that another program changed is appended to as appending the
-    // whole source would: it may lack what was taken from the source before.
-    // A log that another program changed makes every source of it read
-    // whole at its next run; this one at once.
+    // whole source would: it may lack what was taken from the source before
+    // (from every source of it: each is read whole at its next run, this
+    // one at once).
     if (!kept_log) ++follow->asked.log_found_anew;
     if (!kept_log && from.read_on) return Pass::ReadWhole;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "engine/file_paths.h"
 #include "engine/progress_display.h"
@@ -104,12 +105,23 @@ FollowEvent Follower::first_of(Source& source, engine::ProgressDisplay& display,
 std::vector<FollowEvent> Follower::look(FollowClock::time_point now) {
   std::vector<FollowEvent> events;
   bool log_written = false;  // the datagrams' log, by a run now
-  for (Source& source : sources_) {
-    bool ran = false;
-    FollowEvent event = look_at(source, now, ran);
-    if (ran && source.log == 0 && !source.failing) log_written = true;
-    if (event.kind != FollowEvent::Kind::None) events.push_back(std::move(event));
-    if (options_.stop && options_.stop()) return events;  // a wait given up: following ends
+  // A run that found its log other than left (a QSO taken out by hand)
+  // makes the other sources of that log run at once, read whole, so that
+  // what the log lost comes back: a second pass, and a third at most.
+  for (int pass = 0; pass < 3; ++pass) {
+    bool again = false;
+    for (Source& source : sources_) {
+      if (pass > 0 && !source.due) continue;
+      bool ran = false;
+      FollowEvent event = look_at(source, now, ran);
+      if (ran && source.log == 0 && !source.failing) log_written = true;
+      if (ran && !source.kept_log && event.outcome.status != engine::Outcome::Status::Stopped)
+        for (Source& other : sources_)
+          if (&other != &source && other.log == source.log && other.point.reads_from() > 0) again = other.due = true;
+      if (event.kind != FollowEvent::Kind::None) events.push_back(std::move(event));
+      if (options_.stop && options_.stop()) return events;  // a wait given up: following ends
+    }
+    if (!again) break;
   }
   // The datagrams' QSOs that waited for the log go in once it can be written.
   if (!waiting_.empty() && (log_written || (datagrams_failing_ && now - datagrams_tried_at_ >= kRetryAfter))) {
@@ -139,7 +151,8 @@ FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool&
   const bool retry = source.failing && now - source.tried_at >= kRetryAfter;
   const bool unended_due =
       source.unended && !source.unended_taken && now - source.changed_at >= kUnendedRecordAfter;
-  if (!changed && !retry && !unended_due) return {};
+  const bool due = std::exchange(source.due, false);
+  if (!changed && !retry && !unended_due && !due) return {};
   FollowEvent event = run(source, quiet_, now, unended_due);
   if (event.outcome.status == engine::Outcome::Status::Stopped) return {};
   ran = true;
@@ -149,6 +162,7 @@ FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool&
 int Follower::wait_milliseconds(FollowClock::time_point now) const {
   FollowClock::time_point next = now + kLookEvery;
   for (const Source& source : sources_) {
+    if (source.due) return 0;
     if (source.failing) next = std::min(next, source.tried_at + kRetryAfter);
     if (source.unended && !source.unended_taken) next = std::min(next, source.changed_at + kUnendedRecordAfter);
   }
@@ -257,6 +271,9 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
     return told_failure(event, {datagrams_failing_, datagrams_failure_told_});
   datagrams_failing_ = false;
   datagrams_failure_told_.clear();
+  if (!run.kept_log)  // the log found other than left: its sources run at the next look, read whole
+    for (Source& other : sources_)
+      if (other.log == 0 && other.point.reads_from() > 0) other.due = true;
   const std::string sender = waiting_.back().sender;
   waiting_.clear();
   waiting_bytes_ = 0;
@@ -314,14 +331,25 @@ std::string following_text(const std::vector<std::string>& sources, const std::s
     const std::string name = log.empty() ? engine::output_name_for(source) : log;
     if (std::find(logs.begin(), logs.end(), name) == logs.end()) logs.push_back(name);
   }
-  std::string text = (sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ") + files + (logs.size() > 1 ? "; logi " : "; log ");
+  std::string text = (sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ") + files;
+  text += logs.size() > 1 ? "; logi " : "; log ";
   for (std::size_t i = 0; i < logs.size(); ++i) text += (i > 0 ? ", " : "") + logs[i];
   return text + ". Ctrl+C kończy.";
 }
 
 std::string follow_status(const Follower& follower) {
   const std::vector<std::string> sources = follower.sources();
-  const auto name = [](const std::string& path) { return path.substr(engine::file_name_start(path)); };
+  // A file's name; with its folder's when another source has that name too
+  // (WSJT-X's and JTDX's logs are both wsjtx_log.adi).
+  const auto name = [&](const std::string& path) {
+    const std::size_t start = engine::file_name_start(path);
+    const std::string own = path.substr(start);
+    const bool shared = std::count_if(sources.begin(), sources.end(), [&](const std::string& other) {
+                          return other.substr(engine::file_name_start(other)) == own;
+                        }) > 1;
+    if (!shared || start < 2) return own;
+    return path.substr(engine::file_name_start(path.substr(0, start - 1)));
+  };
   std::string text = sources.size() > 1 ? "Śledzę pliki " : "Śledzę plik ";
   for (std::size_t i = 0; i < sources.size(); ++i) text += (i > 0 ? ", " : "") + name(sources[i]);
   text += ".";

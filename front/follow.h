@@ -106,8 +106,9 @@ class Follower {
   /// last look, whose failed run is to be tried again, or whose last record
   /// without its end has stayed as it is for kUnendedRecordAfter; after a
   /// run that read on, the next look makes sure the part taken before is as
-  /// it was (an edit anywhere in it makes the source read whole).
-  /// Datagrams' QSOs waiting for a log that could not be written are tried
+  /// it was (an edit anywhere in it makes the source read whole). A run
+  /// that finds its log other than left makes every other source of that
+  /// log run at once, read whole. Datagrams' QSOs waiting for a log that could not be written are tried
   /// again with its runs, or kRetryAfter after the last try. The events to
   /// tell, in order.
   std::vector<FollowEvent> look(FollowClock::time_point now);
@@ -165,6 +166,7 @@ class Follower {
     FollowClock::time_point changed_at{}, tried_at{};
     bool failing = false, waiting_told = false, unended = false, unended_taken = false, check_taken = false;
     bool read_on = false, kept_log = false;  // the last run's
+    bool due = false;  // to run at once: its log was found other than left
     std::string failure_told;
   };
   struct Log {

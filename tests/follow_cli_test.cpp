@@ -427,4 +427,113 @@ TEST(FollowCliTest, TheLogGivenIsFollowedInto) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"logi", "wsjtx_log.adi"}));
 }
 
+// Two programs' logs followed into one log, added to in turns, one removed
+// and made again: after every change the log is what a fresh appending of
+// both (adif2lxt -a -o, as they then stand, in their order) makes of a log
+// built the same way; a QSO in both once.
+TEST(FollowCliTest, TwoSourcesIntoOneLogAreAsAppendingBoth) {
+  TempDir dir;
+  test_support::make_directory(dir.file("WSJT-X"));
+  test_support::make_directory(dir.file("JTDX"));
+  const std::string w = dir.file("WSJT-X/wsjtx_log.adi"), j = dir.file("JTDX/wsjtx_log.adi");
+  const std::string header = "WSJT-X ADIF Export<eoh>\r\n";
+  write_file(w, header + many(0, 3) + record(500));
+  write_file(j, header + many(10, 12) + record(500));
+  const std::vector<std::string> both{"-q", "-a", "-o", "ref.lxt", "WSJT-X/wsjtx_log.adi", "JTDX/wsjtx_log.adi"};
+  Started follower({"-f", "-o", "moj.lxt", "WSJT-X/wsjtx_log.adi", "JTDX/wsjtx_log.adi"}, dir.path());
+  ASSERT_EQ(run_adif2lxt(both, dir.path()).status, 0);
+  ASSERT_TRUE(within(30, [&] { return read_file(dir.file("moj.lxt")) == read_file(dir.file("ref.lxt")); }))
+      << follower.out();
+  EXPECT_EQ(size_of(dir.file("moj.lxt")), 6u * 90);
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"WSJT-X adds one", [&] { add(w, record(20)); }},
+      {"JTDX adds two", [&] { add(j, record(21) + record(22)); }},
+      {"JTDX adds one WSJT-X has", [&] { add(j, record(20)); }},
+      {"WSJT-X's file removed", [&] { std::filesystem::remove(test_support::native(w)); }},
+      {"JTDX adds one while it is gone", [&] { add(j, record(23)); }},
+      {"WSJT-X's file made again", [&] { write_file(w, header + record(24)); }},
+      {"WSJT-X adds one", [&] { add(w, record(25)); }},
+      {"JTDX adds one", [&] { add(j, record(26)); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    std::vector<std::string> there = both;
+    if (!std::filesystem::exists(test_support::native(w))) there.erase(there.begin() + 4);
+    ASSERT_EQ(run_adif2lxt(there, dir.path()).status, 0);
+    EXPECT_TRUE(within(10, [&] { return read_file(dir.file("moj.lxt")) == read_file(dir.file("ref.lxt")); }))
+        << read_file(dir.file("moj.lxt")).size() / 90 << " lines, wanted " << size_of(dir.file("ref.lxt")) / 90;
+  }
+  follower.kill();
+  const test_support::CommandResult ended = follower.wait();
+  EXPECT_TRUE(ended.out.starts_with(
+      "Śledzę pliki \"WSJT-X/wsjtx_log.adi\", \"JTDX/wsjtx_log.adi\"; log moj.lxt. Ctrl+C kończy.\n"))
+      << ended.out;
+  EXPECT_NE(ended.out.find(" 2 QSO(s) dopisanych do pliku moj.lxt (z pliku \"JTDX/wsjtx_log.adi\")\n"),
+            std::string::npos)
+      << ended.out;
+  EXPECT_NE(ended.out.find("Czekam na plik \"WSJT-X/wsjtx_log.adi\": jeszcze nie istnieje.\n"), std::string::npos)
+      << ended.out;
+}
+
+// --udp beside two sources: one socket; the same QSO by two instances (each
+// its own id) and by a file goes in once; each summary names its sender.
+TEST(FollowCliTest, TheSameQsoByTwoInstancesAndAFileGoesInOnce) {
+  TempDir dir;
+  write_file(dir.file("a.adi"), many(0, 2));
+  write_file(dir.file("b.adi"), many(10, 12));
+  const std::uint16_t port = test_support::free_udp_port();
+  Started follower({"-q", "--udp=127.0.0.1:" + std::to_string(port), "-o", "moj.lxt", "a.adi", "b.adi"},
+                   dir.path());
+  ASSERT_TRUE(within(30, [&] { return size_of(dir.file("moj.lxt")) == 4u * 90; })) << follower.out();
+  const std::string qso = "<EOH>\n" + record(700, 5);
+  test_support::send_datagram(port, test_support::Datagram::logged_adif(qso, "WSJT-X - IC7300"));
+  EXPECT_TRUE(within(10, [&] { return size_of(dir.file("moj.lxt")) == 5u * 90; })) << follower.out();
+  test_support::send_datagram(port, test_support::Datagram::logged_adif(qso, "JTDX"));
+  add(dir.file("b.adi"), record(700, 5));
+  // A QSO of JTDX's after them: once it is in, they were taken too.
+  test_support::send_datagram(port, test_support::Datagram::logged_adif("<EOH>\n" + record(701, 5), "JTDX"));
+  EXPECT_TRUE(within(10, [&] { return follower.out().find("od JTDX przez UDP)\n") != std::string::npos; }))
+      << follower.out();
+  add(dir.file("a.adi"), record(702, 5));
+  const auto twice = [&](const std::string& text) {  // told twice: at the start and since
+    const std::string out = follower.out();
+    return out.find(text) != out.rfind(text);
+  };
+  EXPECT_TRUE(within(10, [&] { return twice("(z pliku \"a.adi\")\n"); })) << follower.out();
+  follower.kill();
+  const test_support::CommandResult ended = follower.wait();
+  EXPECT_EQ(size_of(dir.file("moj.lxt")), 7u * 90);
+  EXPECT_NE(ended.out.find(" 1 QSO(s) dopisanych do pliku moj.lxt (od WSJT-X - IC7300 przez UDP)\n"),
+            std::string::npos)
+      << ended.out;
+}
+
+// Several sources without --log: each into the log beside it, sources whose
+// logs have one name into that one.
+TEST(FollowCliTest, SourcesWithoutALogGoEachIntoItsOwn) {
+  TempDir dir;
+  test_support::make_directory(dir.file("b"));
+  write_file(dir.file("log.adi"), many(0, 2));
+  write_file(dir.file("log.2.adi"), many(1, 4));
+  write_file(dir.file("b/inny.adi"), many(10, 11));
+  Started follower({"-f", "log.adi", "log.2.adi", "b/inny.adi"}, dir.path());
+  ASSERT_TRUE(within(30, [&] {
+    return size_of(dir.file("log.lxt")) == 4u * 90 && size_of(dir.file("b/inny.lxt")) == 90u;
+  })) << follower.out();
+  add(dir.file("b/inny.adi"), record(30));
+  add(dir.file("log.2.adi"), record(31));
+  EXPECT_TRUE(within(10, [&] {
+    return size_of(dir.file("log.lxt")) == 5u * 90 && size_of(dir.file("b/inny.lxt")) == 2u * 90;
+  })) << follower.out();
+  follower.kill();
+  const test_support::CommandResult ended = follower.wait();
+  EXPECT_TRUE(ended.out.starts_with(
+      "Śledzę pliki \"log.adi\", \"log.2.adi\", \"b/inny.adi\"; logi log.lxt, b/inny.lxt. Ctrl+C kończy.\n"))
+      << ended.out;
+}
+
 }  // namespace

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/adif_reader.h"
 #include "engine/conversion.h"
 #include "engine/follow.h"
 #include "engine/input_file.h"
+#include "engine/os_waiting.h"
+#include "front/failure.h"
 #include "front/follow.h"
 #include "front/outcome.h"
 #include "tests/test_support.h"
@@ -506,6 +509,282 @@ TEST(FollowerTest, AFailureIsToldOnceAndTriedAgain) {
   EXPECT_EQ(retried.kind, Kind::Added);
   EXPECT_EQ(retried.outcome.records, 5u);
   EXPECT_EQ(f.log(), appended("", kHeader + records(0, 5)));
+}
+
+// Two programs' logs followed into one log, each on a clock of the test's.
+struct Shack {
+  TempDir dir;
+  std::vector<std::string> sources{dir.file("W/wsjtx_log.adi"), dir.file("J/wsjtx_log.adi")};
+  std::string log = dir.file("moj.lxt");
+  engine::Options options;
+  std::unique_ptr<front::Follower> follower;
+  front::FollowClock::time_point now = front::FollowClock::now();
+  RecordingProgress display;
+  std::string reference;  // appending every source, as it stood at each look, into a log of its own
+  Shack() {
+    test_support::make_directory(dir.file("W"));
+    test_support::make_directory(dir.file("J"));
+    options.log = log;
+  }
+  std::vector<FollowEvent> first() {
+    follower = std::make_unique<front::Follower>(sources, options);
+    std::vector<FollowEvent> events = follower->first(display, now);
+    refer();
+    return events;
+  }
+  std::vector<FollowEvent> look() {
+    now += seconds(1);
+    std::vector<FollowEvent> events = follower->look(now);
+    refer();
+    return events;
+  }
+  // adif2lxt -a -o onto the reference of every source there, in their order.
+  void refer() {
+    TempDir other;
+    write_file(other.file("ref.lxt"), reference);
+    std::vector<std::string> there;
+    for (const std::string& source : sources)
+      if (read_file(source) != "<missing>") there.push_back(source);
+    engine::Options appending;
+    appending.append = true;
+    appending.log = other.file("ref.lxt");
+    if (!there.empty()) (void)engine::convert(there, display, engine::Direction::ToLxt, appending);
+    reference = read_file(other.file("ref.lxt"));
+    if (reference == "<missing>") reference.clear();
+  }
+  std::string followed() const {
+    const std::string text = read_file(log);
+    return text == "<missing>" ? std::string() : text;
+  }
+};
+
+// Two sources with a QSO in both, added to in turns, one removed and made
+// again: after every change the log is what appending every source as it
+// then stands makes of the log before; a change of one source reads it on
+// and never makes the other read whole.
+TEST(FollowerTest, SeveralSourcesIntoOneLogAreEachReadOnFromTheirOwnPoint) {
+  const std::string both = record(1000, "DL1ABC");  // logged by both programs
+  const struct Step {
+    const char* name;
+    std::function<void(Shack&)> change;
+    int ran;        // the source that runs (-1: none)
+    bool read_on;   // and reads on from its point
+  } steps[] = {
+      {"W grows", [](Shack& s) { test_support::append_file(s.sources[0], record(1100, "OK1AAA")); }, 0, true},
+      {"J grows", [](Shack& s) { test_support::append_file(s.sources[1], record(1200, "OK1BBB")); }, 1, true},
+      {"J gets the QSO W has", [&](Shack& s) { test_support::append_file(s.sources[1], record(1100, "OK1AAA")); }, 1,
+       true},
+      {"W grows by two", [](Shack& s) { test_support::append_file(s.sources[0], records(50, 52)); }, 0, true},
+      {"W removed", [](Shack& s) { std::remove(s.sources[0].c_str()); }, -1, false},
+      {"J grows while W is gone", [](Shack& s) { test_support::append_file(s.sources[1], record(1300, "OK1CCC")); }, 1,
+       true},
+      {"W made again", [](Shack& s) { write_file(s.sources[0], kHeader + record(1400, "OK1DDD")); }, 0, false},
+      {"J grows again", [](Shack& s) { test_support::append_file(s.sources[1], record(1500, "OK1EEE")); }, 1, true},
+      {"W grows again", [](Shack& s) { test_support::append_file(s.sources[0], record(1600, "OK1FFF")); }, 0, true},
+  };
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 3) + both);
+  write_file(s.sources[1], kHeader + records(10, 12) + both);
+  for (const FollowEvent& event : s.first()) EXPECT_EQ(event.kind, Kind::Outcome) << event.text;
+  EXPECT_TRUE(same_lines(s.followed(), s.reference));
+  EXPECT_EQ(s.followed().size(), 6u * 90);  // the QSO in both once
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(s);
+    const std::vector<FollowEvent> events = s.look();
+    EXPECT_TRUE(same_lines(s.followed(), s.reference));
+    if (step.ran < 0) continue;
+    if (!events.empty()) {
+      EXPECT_EQ(events.back().source, s.sources[static_cast<std::size_t>(step.ran)]);
+    }
+    EXPECT_EQ(s.follower->read_on(static_cast<std::size_t>(step.ran)), step.read_on);
+    EXPECT_TRUE(s.follower->kept_log(static_cast<std::size_t>(step.ran)));  // the log as the other left it
+  }
+  EXPECT_TRUE(s.look().empty());  // nothing changed: nothing run
+}
+
+// A QSO taken out of the log by hand: the next change of either source
+// makes both read whole at once, and what the log lost comes back.
+TEST(FollowerTest, ALogEditedByHandMakesEverySourceOfItReadWhole) {
+  for (const std::size_t changed : {0u, 1u}) {
+    SCOPED_TRACE(changed);
+    Shack s;
+    write_file(s.sources[0], kHeader + records(0, 3));
+    write_file(s.sources[1], kHeader + records(10, 13));
+    s.first();
+    std::string log = s.followed();
+    log.erase(4 * 90, 90);  // a QSO of J's
+    log.erase(0, 90);       // and one of W's
+    write_file(s.log, log);
+    test_support::append_file(s.sources[changed], record(2000, "OK2ABC"));
+    const std::vector<FollowEvent> events = s.look();
+    EXPECT_EQ(events.size(), 2u);  // both ran
+    EXPECT_FALSE(s.follower->read_on(0));
+    EXPECT_FALSE(s.follower->read_on(1));
+    // Every QSO of both sources there once; the lost ones after the others.
+    EXPECT_TRUE(same_lines(appended(s.followed(), kHeader + records(0, 3) + records(10, 13)), s.followed()));
+    EXPECT_EQ(s.followed().size(), 7u * 90);
+  }
+}
+
+// A record of one source taken before its end (after ten seconds) keeps its
+// place through the other source's change, and gives way to the record once
+// whole: the log then as appending both as they end up makes of it.
+TEST(FollowerTest, ARecordNotYetWholeGivesWayThroughTheOtherSourcesChanges) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  write_file(s.sources[1], kHeader + records(10, 12));
+  s.first();
+  const std::string whole = record(900, "DL1ABC");
+  test_support::append_file(s.sources[0], whole.substr(0, whole.find("<freq")));  // cut before its frequency
+  const auto look = [&](int wait) {
+    s.now += seconds(wait);
+    return s.follower->look(s.now);
+  };
+  EXPECT_TRUE(look(1).empty());
+  ASSERT_EQ(look(11).size(), 1u);  // taken as it is
+  test_support::append_file(s.sources[1], record(950, "OK1ABC"));
+  ASSERT_EQ(look(1).size(), 1u);
+  test_support::append_file(s.sources[0], whole.substr(whole.find("<freq")));
+  (void)look(1);
+  s.refer();  // both as they end up, onto the log of their first runs
+  EXPECT_TRUE(same_lines(s.followed(), s.reference));
+}
+
+// Without --log each source into its own log, each with its own state; the
+// sources whose logs have one name share it.
+TEST(FollowerTest, SourcesWithoutALogGoEachIntoItsOwn) {
+  TempDir dir;
+  const std::vector<std::string> sources{dir.file("log.adi"), dir.file("log.2.adi"), dir.file("inny.adi")};
+  write_file(sources[0], kHeader + records(0, 2));
+  write_file(sources[1], kHeader + records(1, 4));
+  write_file(sources[2], kHeader + records(10, 11));
+  front::Follower follower(sources, engine::Options{});
+  EXPECT_EQ(follower.logs(), (std::vector<std::string>{dir.file("log.lxt"), dir.file("inny.lxt")}));
+  RecordingProgress display;
+  front::FollowClock::time_point now = front::FollowClock::now();
+  (void)follower.first(display, now);
+  EXPECT_EQ(read_file(dir.file("log.lxt")).size(), 4u * 90);  // SP1AB once
+  EXPECT_EQ(read_file(dir.file("inny.lxt")).size(), 1u * 90);
+  test_support::append_file(sources[2], record(3000, "OK3ABC"));
+  test_support::append_file(sources[0], record(3100, "OK3DEF"));
+  now += seconds(1);
+  (void)follower.look(now);
+  EXPECT_EQ(read_file(dir.file("log.lxt")).size(), 5u * 90);
+  EXPECT_EQ(read_file(dir.file("inny.lxt")).size(), 2u * 90);
+  EXPECT_TRUE(follower.read_on(0));
+  EXPECT_TRUE(follower.read_on(2));
+  EXPECT_EQ(front::following_text(sources), "Śledzę pliki " + front::quoted(sources[0]) + ", " +
+                                                front::quoted(sources[1]) + ", " + front::quoted(sources[2]) +
+                                                "; logi " + dir.file("log.lxt") + ", " + dir.file("inny.lxt") +
+                                                ". Ctrl+C kończy.");
+  EXPECT_EQ(front::following_text(sources, "moj.lxt"), "Śledzę pliki " + front::quoted(sources[0]) + ", " +
+                                                           front::quoted(sources[1]) + ", " +
+                                                           front::quoted(sources[2]) + "; log moj.lxt. Ctrl+C kończy.");
+}
+
+// Datagrams of two instances (each its own id) and the same QSO in a file:
+// once in the log; each summary names its sender, or its file.
+TEST(FollowerTest, TheSameQsoByTwoInstancesAndAFileGoesInOnce) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  write_file(s.sources[1], kHeader + records(10, 12));
+  s.first();
+  const std::string qso = record(4000, "PJ4ABC");
+  const std::string adif = "<EOH>\n" + qso;
+  const struct {
+    const char* name;
+    std::function<FollowEvent(Shack&)> send;
+    std::string told;  // the summary's parenthesis; empty: nothing added
+  } cases[] = {
+      {"by the first instance",
+       [&](Shack& x) {
+         const auto d = test_support::Datagram::logged_adif(adif, "WSJT-X - IC7300");
+         (void)x.follower->take_datagram(d.bytes.data(), d.bytes.size());
+         return x.follower->write_waiting(x.now);
+       },
+       "(od WSJT-X - IC7300 przez UDP)"},
+      {"by the second",
+       [&](Shack& x) {
+         const auto d = test_support::Datagram::logged_adif(adif, "JTDX");
+         (void)x.follower->take_datagram(d.bytes.data(), d.bytes.size());
+         return x.follower->write_waiting(x.now);
+       },
+       ""},
+      {"in a file",
+       [&](Shack& x) {
+         test_support::append_file(x.sources[1], qso);
+         const std::vector<FollowEvent> events = x.look();
+         return events.empty() ? FollowEvent{} : events.front();
+       },
+       ""},
+      {"another QSO by the second",
+       [&](Shack& x) {
+         const auto d = test_support::Datagram::logged_adif("<EOH>\n" + record(4100, "PJ4DEF"), "JTDX");
+         (void)x.follower->take_datagram(d.bytes.data(), d.bytes.size());
+         return x.follower->write_waiting(x.now);
+       },
+       "(od JTDX przez UDP)"},
+      {"another in a file",
+       [&](Shack& x) {
+         test_support::append_file(x.sources[0], record(4200, "PJ4GHI"));
+         const std::vector<FollowEvent> events = x.look();
+         return events.empty() ? FollowEvent{} : events.front();
+       },
+       "(z pliku " + front::quoted(s.sources[0]) + ")"},
+  };
+  std::size_t lines = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FollowEvent event = c.send(s);
+    if (c.told.empty()) {
+      EXPECT_EQ(event.kind, Kind::None) << event.text;
+    } else {
+      ++lines;
+      EXPECT_EQ(event.kind, Kind::Added);
+      EXPECT_EQ(event.text, "1 QSO(s) dopisanych do pliku " + s.log + " " + c.told);
+    }
+    EXPECT_EQ(s.followed().size(), lines * 90);
+  }
+  // Both files' names alike: each named with its folder's.
+  const std::string w = std::string("W") + s.sources[0][s.sources[0].size() - 14] + "wsjtx_log.adi";
+  const std::string j = std::string("J") + s.sources[1][s.sources[1].size() - 14] + "wsjtx_log.adi";
+  EXPECT_EQ(front::follow_status(*s.follower), "Śledzę pliki " + w + ", " + j + ". Dopisane QSO: 7, ostatnie o " +
+                                                   s.follower->last_added_at() + " (z pliku " + w + ").");
+}
+
+// The waiter of several sources: a change in any folder watched wakes it
+// with a notice, a folder watched before it existed too, once it does.
+TEST(ChangeWaiterTest, AChangeInAnyFolderWatchedWakesIt) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  test_support::make_directory(dir.file("b"));
+  using Wake = engine::platform::ChangeWaiter::Wake;
+  engine::platform::ChangeWaiter waiter;
+  for (const char* folder : {"a", "b", "c", "a"}) waiter.watch(dir.file(folder));  // "c" not there yet
+  const auto quiet = [&] {  // the notices of what was done before taken
+    for (int i = 0; i < 50 && waiter.wait(200) != Wake::Time; ++i) {
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a file added to the first", [&] { write_file(dir.file("a/wsjtx_log.adi"), kHeader); }},
+      {"a file added to the second", [&] { write_file(dir.file("b/wsjtx_log.adi"), kHeader); }},
+      {"the second's grown", [&] { test_support::append_file(dir.file("b/wsjtx_log.adi"), record(1, "SP1AB")); }},
+      {"the first's grown", [&] { test_support::append_file(dir.file("a/wsjtx_log.adi"), record(2, "SP2AB")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quiet();
+    c.change();
+    EXPECT_EQ(waiter.wait(20000), Wake::Notice);
+  }
+  test_support::make_directory(dir.file("c"));
+  quiet();  // a wait after it was made watches it
+  write_file(dir.file("c/wsjtx_log.adi"), kHeader);
+  EXPECT_EQ(waiter.wait(20000), Wake::Notice);
 }
 
 }  // namespace

@@ -556,13 +556,15 @@ Datagram& Datagram::cut(std::size_t size) {
   return *this;
 }
 
-Datagram Datagram::header(std::uint32_t type, std::uint32_t schema, std::uint32_t magic) {
+Datagram Datagram::header(std::uint32_t type, std::uint32_t schema, std::uint32_t magic, const std::string& id) {
   Datagram d;
-  d.number(magic, 4).number(schema, 4).number(type, 4).text("WSJT-X");
+  d.number(magic, 4).number(schema, 4).number(type, 4).text(id);
   return d;
 }
 
-Datagram Datagram::logged_adif(const std::string& adif) { return header(12).text(adif); }
+Datagram Datagram::logged_adif(const std::string& adif, const std::string& id) {
+  return header(12, 3, 0xadbccbda, id).text(adif);
+}
 
 namespace {
 

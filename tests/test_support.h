@@ -176,10 +176,11 @@ struct Datagram {
   /// of time (0 local, 1 UTC, 2 an offset from UTC, which follows).
   Datagram& date_time(std::int64_t julian_day, std::uint32_t milliseconds, int time_kind = 1);
   Datagram& cut(std::size_t size);
-  /// The magic number, `schema`, `type` and the id "WSJT-X".
-  static Datagram header(std::uint32_t type, std::uint32_t schema = 3, std::uint32_t magic = 0xadbccbda);
-  /// "Logged ADIF" of `adif`.
-  static Datagram logged_adif(const std::string& adif);
+  /// The magic number, `schema`, `type` and the id "WSJT-X" (or `id`).
+  static Datagram header(std::uint32_t type, std::uint32_t schema = 3, std::uint32_t magic = 0xadbccbda,
+                         const std::string& id = "WSJT-X");
+  /// "Logged ADIF" of `adif`, sent by the instance `id`.
+  static Datagram logged_adif(const std::string& adif, const std::string& id = "WSJT-X");
 };
 
 /// Sends `datagram` to 127.0.0.1 at `port`.

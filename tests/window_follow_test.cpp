@@ -14,6 +14,7 @@
 
 #include "engine/log_lock.h"
 #include "engine/os_files.h"
+#include "front/converter_texts.h"
 #include "front/failure.h"
 #include "front/texts.h"
 #include "tests/test_support.h"
@@ -81,7 +82,8 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     front::WindowFollowing following;
     RecordingProgress display;
     const std::uint16_t port = test_support::free_udp_port();
-    ASSERT_TRUE(following.start({source}, {}, "", display, c.datagram, "127.0.0.1:" + std::to_string(port)).has_value());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    ASSERT_TRUE(following.start({source}, {}, "", display, c.datagram, address).has_value());
     ASSERT_TRUE(following.following());
     const std::string status = following.status();
     const std::string before = read_file(log);
@@ -127,6 +129,43 @@ TEST(WindowFollowingTest, ALookThatWaitsForAnotherWritersLockKeepsTheWindowGoing
     following.stop();
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"w.adi", "w.lxt"}));
   }
+}
+
+// Several sources into the log chosen: the first runs told in one box, a
+// line each, each change of either reaching that log; UDP beside sources of
+// several logs refused, no socket left open.
+TEST(WindowFollowingTest, SeveralSourcesGoIntoTheLogChosen) {
+  TempDir dir;
+  test_support::make_directory(dir.file("a"));
+  const std::string w = dir.file("a/wsjtx_log.adi"), j = dir.file("wsjtx_log.adi"), log = dir.file("moj.lxt");
+  write_file(w, record("SP1AB"));
+  write_file(j, record("SP2AB") + record("SP1AB"));
+  RecordingProgress display;
+  const std::uint16_t port = test_support::free_udp_port();
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  {
+    front::WindowFollowing following;
+    const std::optional<front::Message> refused = following.start({w, j}, {}, "", display, true, address);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, front::udp_one_log_text());
+    EXPECT_TRUE(refused->error);
+    EXPECT_FALSE(following.following());
+  }
+  front::WindowFollowing following;
+  const std::optional<front::Message> box = following.start({w, j}, log, "", display, true, address);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, "1 QSO(s) dopisanych do pliku " + log + " (z pliku " + front::quoted(w) + ")\n" +
+                           "1 QSO(s) dopisanych do pliku " + log + " (1 już w nim było, z pliku " + front::quoted(j) +
+                           ")")
+      << box->text;
+  ASSERT_TRUE(following.following());
+  EXPECT_EQ(read_file(log).size(), 2u * 90);
+  test_support::append_file(w, record("SP3AB"));
+  test_support::append_file(j, record("SP4AB"));
+  EXPECT_TRUE(following.tick());
+  EXPECT_EQ(read_file(log).size(), 4u * 90);
+  EXPECT_EQ(following.status().rfind("Śledzę pliki a", 0), 0u) << following.status();
+  following.stop();
 }
 
 }  // namespace
