@@ -131,28 +131,34 @@ bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 // A short value of a UTF-8 log with letters beyond ASCII, each a whole
 // two-byte letter that Windows-1250 has (Polish ones among them): taken as
 // the general reading takes it (normalized, then made Windows-1250), without
-// its copy. False for anything else, which the general reading does.
+// its copy. False for anything else, which the general reading does. The
+// work goes by the letters, not by the bytes: the value is written
+// normalized sixteen bytes at once, then each letter's byte put in its
+// place and what follows it written again one place further on.
 [[gnu::always_inline]] inline bool take_short_utf8(Record& record, std::size_t field, const unsigned char* begin,
                                                    std::size_t size) {
   const Block16 bytes(begin);
   const unsigned wanted = Block16::first(size);
   const unsigned leads = two_byte_leads(bytes, wanted);
   if (leads == kNotTwoByteLetters || (leads & ~(wanted >> 1)) != 0) return false;  // (a lead in the last place)
-  unsigned char normalized[16];
-  bytes.normalized(normalized);
-  unsigned char made[16];
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (normalized[i] < 0x80) {
-      made[n++] = normalized[i];
-      continue;
-    }
-    const unsigned char byte = windows1250_byte(static_cast<char32_t>((normalized[i] & 0x1F) << 6 | (normalized[i + 1] & 0x3F)));
-    if (byte == 0) return false;  // not in Windows-1250: "?", and a note
-    made[n++] = byte;
-    ++i;
+  unsigned char letters[8];
+  std::size_t count = 0;
+  for (unsigned left = leads; left != 0; left &= left - 1) {
+    const unsigned i = lowest_bit(left);
+    const unsigned char letter = windows1250_byte(static_cast<char32_t>((begin[i] & 0x1F) << 6 | (begin[i + 1] & 0x3F)));
+    if (letter == 0) return false;  // not in Windows-1250: "?", and a note
+    letters[count++] = letter;
   }
-  std::memcpy(record.fill(field, n), made, n);
+  // (The sixteen bytes after each letter may be read: the value's end lies
+  // before the buffer's, and the record's room holds sixteen past its own.)
+  auto* const out = reinterpret_cast<unsigned char*>(record.fill(field, size - count));
+  bytes.normalized(out);
+  std::size_t before = 0;  // letters before this one
+  for (unsigned left = leads; left != 0; left &= left - 1, ++before) {
+    const unsigned i = lowest_bit(left);
+    out[i - before] = letters[before];
+    Block16(begin + i + 2).normalized(out + i - before + 1);
+  }
   return true;
 }
 

@@ -43,9 +43,13 @@ struct ByteScan {
   std::size_t ctrl_z = kNone;
   bool high = false;
   std::uint64_t line_ends = 0;
+  /// With `utf8` asked for: the bytes before it are whole characters of
+  /// UTF-8, none beyond two bytes (what is left to check begins there).
+  std::size_t utf8_to = 0;
 };
-/// `cr_before`: the byte before `data` is a CR.
-ByteScan scan_bytes(const unsigned char* data, std::size_t size, bool cr_before);
+/// `cr_before`: the byte before `data` is a CR. `utf8`: also tells how far
+/// the bytes are plainly UTF-8 (`utf8_to`), in the same look.
+ByteScan scan_bytes(const unsigned char* data, std::size_t size, bool cr_before, bool utf8 = false);
 /// How far into a block of `length` bytes checking gets with `check` (made
 /// while the content was still UTF-8 when `utf8`): to a Ctrl-Z, to a
 /// character cut by the block's end, or to its end.

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/encoding.h"
+
 namespace {
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
@@ -68,6 +70,41 @@ TEST(ContentCheckTest, ACharacterCutByTheBlocksEndWaitsForTheNextBlock) {
   EXPECT_EQ(engine::checked_to(engine::check_block(bytes(ended), 0, ended.size(), true, false, false), ended.size(),
                                true),
             2u);
+}
+
+// The UTF-8 check of a block, which takes the rounds of 64 bytes that the
+// look over them found whole on trust, agrees with the check over all of its
+// bytes: texts of ASCII, two-byte letters (a lead at every place about the
+// rounds' edges among them), longer letters and broken ones, some with a
+// Ctrl-Z, checked from several places, in the middle of a file and at its
+// end.
+TEST(ContentCheckTest, TheBlocksUtf8CheckAgreesWithTheCheckOfAllItsBytes) {
+  const std::string pieces[] = {"abcdefghijklmnopqrstuvwxyz012345", "a", "\xc5\x82", "\xc3\xb3", "\xe2\x82\xac",
+                                "\xf0\x9f\x93\xbb", "\x82", "\xc0\xaf", "\xc5", "\r\n", "\x1a"};
+  unsigned seed = 2026;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const unsigned count = next() % 60;
+    const bool broken = next() % 4 == 0;  // else only ASCII and two-byte letters, as a Polish log holds
+    for (unsigned k = 0; k < count; ++k) {
+      const unsigned pick = next() % 24;
+      text += pick < 6 ? pieces[0] : pick < 12 ? pieces[1] : pick < 18 ? pieces[2 + pick % 2] : pick < 20 ? pieces[9]
+              : broken ? pieces[4 + pick % 7] : pieces[1];
+    }
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+      if (from > text.size()) continue;
+      for (const bool ends_file : {false, true}) {
+        const engine::BlockCheck check = engine::check_block(bytes(text), from, text.size(), true, ends_file, false);
+        const std::size_t n = check.ctrl_z == engine::kNone ? text.size() : check.ctrl_z;
+        const engine::Utf8Check want = engine::check_utf8(bytes(text) + from, n - from,
+                                                          /*more_follows=*/check.ctrl_z == engine::kNone && !ends_file);
+        ASSERT_EQ(check.utf8.checked, want.checked) << testing::PrintToString(text) << from << ends_file;
+        ASSERT_EQ(check.utf8.valid, want.valid) << testing::PrintToString(text) << from << ends_file;
+        ASSERT_EQ(check.utf8.high, want.high) << testing::PrintToString(text) << from << ends_file;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -141,18 +141,23 @@ TEST(EncodingTest, Utf8LogIsWrittenInWindows1250) {
 
 // Short values (up to sixteen bytes) of a UTF-8 log: two-byte letters that
 // Windows-1250 has, one it has not, one of three bytes, up to the sixteenth
-// byte.
+// byte; eight letters side by side in sixteen bytes, and letters followed
+// by lower-case ASCII and a control byte, which are normalized where they
+// come after the letters.
 TEST(EncodingTest, ShortUtf8ValuesAreWrittenInWindows1250) {
   const std::string adif =
       "<QTH:16>Gda\xC5\x84sk \xC5\x81\xC4\x85kaXY <EOR>\n"
       "<QTH:4>\xD0\xB6" "ab <EOR>\n"
       "<QTH:16>abcdefghijklmn\xC3\xB3 <EOR>\n"
       "<QTH:3>\xE2\x82\xAC <EOR>\n"
-      "<QTH:2>\xC5\x82 <EOR>\n";
+      "<QTH:2>\xC5\x82 <EOR>\n"
+      "<QTH:16>\xC4\x85\xC4\x99\xC3\xB3\xC5\x82\xC5\x9B\xC5\xBC\xC5\xBA\xC4\x87 <EOR>\n"
+      "<QTH:7>\xC5\x81\xC3\xB3" "d\tz <EOR>\n";
   const std::vector<std::string> lines = test_support::convert_adif(adif);
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 7u);
   const std::string qth[] = {"GDA\xF1SK \xA3\xB9KAXY  ", "?AB            ", "ABCDEFGHIJKLMN\xF3",
-                             "\x80              ", "\xB3              "};
+                             "\x80              ", "\xB3              ",
+                             "\xB9\xEA\xF3\xB3\x9C\xBF\x9F\xE6       ", "\xA3\xF3" "D Z          "};
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(57, 15), qth[i]) << i;
 }
 
