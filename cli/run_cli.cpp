@@ -159,14 +159,7 @@ bool convert_run(const Program& program, const std::vector<std::string>& sources
     for (const engine::Outcome& outcome : outcomes) tell_outcome(outcome, quiet, out, err);
     return true;
   }
-  engine::Outcome run = outcomes.front();
-  run.report = {};
-  for (std::size_t i = 1; i < outcomes.size(); ++i) {
-    run.records += outcomes[i].records;
-    run.held += outcomes[i].held;
-    run.out_of_range += outcomes[i].out_of_range;
-  }
-  out << front::outcome_message(run).text << '\n' << std::flush;
+  out << front::outcome_message(front::together(outcomes)).text << '\n' << std::flush;
   if (!quiet)
     for (const engine::Outcome& outcome : outcomes) report_notes(outcome, front::quoted(outcome.source_path), err);
   return true;

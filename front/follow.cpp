@@ -74,7 +74,12 @@ bool Follower::ends_following(const engine::Outcome& outcome) {
 
 std::vector<FollowEvent> Follower::first(engine::ProgressDisplay& display, FollowClock::time_point now) {
   std::vector<FollowEvent> events;
-  for (Source& source : sources_) events.push_back(first_of(source, display, now));
+  // A first run that ends following (a folder, a refused log) ends the
+  // others' too: what they would say of the same log is told once.
+  for (Source& source : sources_) {
+    events.push_back(first_of(source, display, now));
+    if (events.back().kind == FollowEvent::Kind::Failed && ends_following(events.back().outcome)) break;
+  }
   return events;
 }
 

@@ -77,6 +77,17 @@ std::string parenthesis(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+engine::Outcome together(const std::vector<engine::Outcome>& outcomes) {
+  engine::Outcome run = outcomes.front();
+  run.report = {};
+  for (std::size_t i = 1; i < outcomes.size(); ++i) {
+    run.records += outcomes[i].records;
+    run.held += outcomes[i].held;
+    run.out_of_range += outcomes[i].out_of_range;
+  }
+  return run;
+}
+
 std::string several_kept_text(const std::string& output_name, const std::vector<std::string>& sources) {
   std::string names;
   for (const std::string& source : sources) names += (names.empty() ? "" : ", ") + quoted(source);

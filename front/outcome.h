@@ -35,6 +35,11 @@ PluralForm plural_form(std::uint64_t count);
 /// was written.
 std::string several_kept_text(const std::string& output_name, const std::vector<std::string>& sources);
 
+/// The outcome of a run of several sources into one log, as one: the
+/// first's, with the QSOs of them all counted (the report's lines stay each
+/// source's own).
+engine::Outcome together(const std::vector<engine::Outcome>& outcomes);
+
 /// "N QSO(s) zapisanych w pliku NAME".
 std::string summary_text(std::uint64_t records, const std::string& output_name);
 

@@ -78,14 +78,7 @@ Message run_message(const std::vector<std::string>& sources, engine::Direction d
     if (message.error) message.caption = kErrorCaption;
     return message;
   }
-  engine::Outcome run = outcomes.front();
-  run.report = {};
-  for (std::size_t i = 1; i < outcomes.size(); ++i) {
-    run.records += outcomes[i].records;
-    run.held += outcomes[i].held;
-    run.out_of_range += outcomes[i].out_of_range;
-  }
-  Message message = outcome_message(run);
+  Message message = outcome_message(together(outcomes));
   message.details = details();
   return message;
 }

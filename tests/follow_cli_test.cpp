@@ -400,14 +400,31 @@ TEST(FollowCliTest, APathThatIsNoFileEndsItAtTheStart) {
 #endif
 
 // What ends following at the start: a usage error, an earlier log refused.
+// The refusal told once, though every source would meet it.
 TEST(FollowCliTest, ARefusedLogEndsItAtTheStart) {
-  TempDir dir;
-  write_file(dir.file("moj.adi"), record(1));
-  write_file(dir.file("moj.lxt"), "a note, no log\r\n");
-  const auto result = run_adif2lxt({"--follow", "moj.adi"}, dir.path());
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Błąd: Plik \"moj.lxt\" nie wygląda na log"), std::string::npos) << result.err;
-  EXPECT_EQ(read_file(dir.file("moj.lxt")), "a note, no log\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string told;
+  };
+  const Case cases[] = {
+      {{"--follow", "moj.adi"}, "Plik \"moj.lxt\" nie wygląda na log"},
+      {{"--follow", "moj.adi", "b.adi", "-o", "moj.lxt"}, "Plik \"moj.lxt\" nie wygląda na log"},
+      {{"--follow", "b.adi", "moj.adi", "-o", "b.adi"}, "Plik \"b.adi\" jest zarazem plikiem logu \"b.adi\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    TempDir dir;
+    write_file(dir.file("moj.adi"), record(1));
+    write_file(dir.file("b.adi"), record(2));
+    write_file(dir.file("moj.lxt"), "a note, no log\r\n");
+    const auto result = run_adif2lxt(c.arguments, dir.path());
+    EXPECT_EQ(result.status, 1);
+    const std::size_t at = result.err.find("Błąd: " + c.told);
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Błąd:", at + 1), std::string::npos) << result.err;
+    EXPECT_EQ(read_file(dir.file("moj.lxt")), "a note, no log\r\n");
+    EXPECT_EQ(read_file(dir.file("b.adi")), record(2));
+  }
 }
 
 // --log: the followed source's QSOs go into the log given, in another folder,
