@@ -21,7 +21,7 @@ namespace engine {
 /// replaced, not written through. Every failure throws IoError naming `path`.
 class AtomicOutputFile {
  public:
-  explicit AtomicOutputFile(const std::string& path, std::size_t buffer_size = 256 * 1024);
+  explicit AtomicOutputFile(const std::string& path, std::size_t buffer_size = 192 * 1024);
   ~AtomicOutputFile();
   AtomicOutputFile(const AtomicOutputFile&) = delete;
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
