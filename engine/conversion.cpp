@@ -723,7 +723,7 @@ Pass write_pass(Outcome& outcome, InputFile* input, ProgressDisplay& display, co
     if (!log_as_held || (earlier == nullptr && outcome.records == 0)) return;
     auto state = std::make_unique<FollowedLog::State>();
     state->held = std::move(earlier != nullptr ? earlier->held() : own);
-    state->lines = (earlier != nullptr ? earlier->lines() : 0) + outcome.records;
+    state->lines = (earlier != nullptr ? earlier->lines() + earlier->rest_lines() : 0) + outcome.records;
     state->seen = outcome.records == 0 && !dropping ? earlier->seen() : seen_now(target);
     // A run that took a record not yet whole: its lines, to give way later.
     if (follow->asked.take_begun && texts == nullptr && outcome.records > 0) {

@@ -24,13 +24,19 @@ EarlierLog::EarlierLog(const std::string& path) : input_(path) {
 
 std::optional<Outcome::NotALog> EarlierLog::read() {
   held_.clear();
-  lines_ = 0;
+  lines_ = rest_lines_ = 0;
   LxtReader reader(input_, /*looks_at_content=*/true);
   LogLine line;
   bool layout = false, other = false, dated = false, marks = false, full = true;
   while (reader.next(line)) {
-    if (reader.position() > dropped_from_) break;  // the lines dropped
-    lines_ = line.number;
+    // The lines dropped are left out; those after them (another source's,
+    // written since) stay in the log, and their QSOs are held as the rest.
+    if (reader.position() > dropped_from_) {
+      if (reader.position() <= dropped_from_ + dropped_size_) continue;
+      ++rest_lines_;
+    } else {
+      lines_ = line.number;
+    }
     if (line.control) return Outcome::NotALog::ControlBytes;
     if (line.kind == LogLine::Kind::Qso) {
       held_.add(line.view());
@@ -57,6 +63,7 @@ std::optional<Outcome::NotALog> EarlierLog::read() {
 }
 
 void EarlierLog::copy_content(AtomicOutputFile& output) {
+  content_copied_ = true;
   const std::uint64_t end = std::min(input_.end(), dropped_from_);
   unsigned char last = '\n';
   for (std::uint64_t at = 0; at < end;) {

@@ -35,9 +35,10 @@ class EarlierLog {
     held_ = std::move(held);
     lines_ = lines;
   }
-  // Leaves out the `size` bytes of lines at `from` (read() then reads the
-  // lines before them alone): lines that a run wrote for a record that
-  // was not whole yet, which the record as it is now replaces.
+  // Leaves out the `size` bytes of lines at `from` (read() then holds the
+  // QSOs of the lines before and after them): lines that a run wrote for a
+  // record that was not whole yet, which the record as it is now replaces.
+  // New lines go where they were, before the lines after them.
   void drop(std::uint64_t from, std::uint64_t size) {
     dropped_from_ = from;
     dropped_size_ = size;
@@ -46,8 +47,10 @@ class EarlierLog {
   // The size of what copy_rest() copies.
   std::uint64_t rest_size() const { return input_.size() - rest_from(); }
   HeldQsos& held() { return held_; }
-  // Its lines, however they end.
+  // Its lines, however they end (before the lines dropped, if any), and
+  // those after the lines dropped.
   std::uint64_t lines() const { return lines_; }
+  std::uint64_t rest_lines() const { return rest_lines_; }
   const LogSeen& seen() const { return seen_; }
   platform::FileHandle handle() const { return input_.handle(); }
 
@@ -55,8 +58,13 @@ class EarlierLog {
   // CR LF.
   void copy_content(AtomicOutputFile& output);
 
-  // The Ctrl-Z that ended its content and whatever followed it.
-  void copy_rest(AtomicOutputFile& output) { copy_raw(input_, rest_from(), input_.size(), output); }
+  // The Ctrl-Z that ended its content and whatever followed it (or the
+  // lines after those dropped), after the content if no line was written
+  // before it: lines dropped and none new keep every other line.
+  void copy_rest(AtomicOutputFile& output) {
+    if (!content_copied_) copy_content(output);
+    copy_raw(input_, rest_from(), input_.size(), output);
+  }
 
   // What another program added to it after it was read (it has been
   // replaced since: the bytes are those of the file still open here).
@@ -81,7 +89,8 @@ class EarlierLog {
   InputFile input_;
   LogSeen seen_;
   HeldQsos held_;
-  std::uint64_t lines_ = 0;
+  std::uint64_t lines_ = 0, rest_lines_ = 0;
+  bool content_copied_ = false;
   std::uint64_t dropped_from_ = ~std::uint64_t{0}, dropped_size_ = 0;
 };
 

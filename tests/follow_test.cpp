@@ -457,6 +457,16 @@ TEST(FollowerTest, AfterEachChangeAndTheLooksAfterItTheLogIsWhatAppendingMakesOf
          add_to(f, " <band:3>20m <eor>\r\n" + record(9100, "OK2ABC"));
          f.after(seconds(1));
        }},
+      {"a record cut before its band and frequency taken, then ended as a QSO the log holds",
+       [&](Clocked& f) {
+         add_to(f, record(900, "DL1ABC"));
+         f.after(seconds(1));
+         add_to(f, "<call:6>DL1ABC <mode:3>FT8 <qso_date:8>20241201 <time_on:6>150000");
+         f.after(seconds(1));
+         EXPECT_EQ(f.after(seconds(11)).kind, Kind::Added);
+         add_to(f, " <band:3>20m <eor>\r\n");
+         f.after(seconds(1));
+       }},
       {"a QSO taken out of the log, a datagram, then a change",
        [&](Clocked& f) {
          std::string log = f.log();
@@ -629,26 +639,36 @@ TEST(FollowerTest, ALogEditedByHandMakesEverySourceOfItReadWhole) {
 
 // A record of one source taken before its end (after ten seconds) keeps its
 // place through the other source's change, and gives way to the record once
-// whole: the log then as appending both as they end up makes of it.
+// whole: the log then as appending both as they end up makes of it, the QSO
+// once where the other source brought it too.
 TEST(FollowerTest, ARecordNotYetWholeGivesWayThroughTheOtherSourcesChanges) {
-  Shack s;
-  write_file(s.sources[0], kHeader + records(0, 2));
-  write_file(s.sources[1], kHeader + records(10, 12));
-  s.first();
   const std::string whole = record(900, "DL1ABC");
-  test_support::append_file(s.sources[0], whole.substr(0, whole.find("<freq")));  // cut before its frequency
-  const auto look = [&](int wait) {
-    s.now += seconds(wait);
-    return s.follower->look(s.now);
-  };
-  EXPECT_TRUE(look(1).empty());
-  ASSERT_EQ(look(11).size(), 1u);  // taken as it is
-  test_support::append_file(s.sources[1], record(950, "OK1ABC"));
-  ASSERT_EQ(look(1).size(), 1u);
-  test_support::append_file(s.sources[0], whole.substr(whole.find("<freq")));
-  (void)look(1);
-  s.refer();  // both as they end up, onto the log of their first runs
-  EXPECT_TRUE(same_lines(s.followed(), s.reference));
+  for (const std::string& other : {record(950, "OK1ABC"), whole}) {
+    SCOPED_TRACE(other);
+    Shack s;
+    write_file(s.sources[0], kHeader + records(0, 2));
+    write_file(s.sources[1], kHeader + records(10, 12));
+    s.first();
+    test_support::append_file(s.sources[0], whole.substr(0, whole.find("<freq")));  // cut before its frequency
+    const auto look = [&](int wait) {
+      s.now += seconds(wait);
+      return s.follower->look(s.now);
+    };
+    EXPECT_TRUE(look(1).empty());
+    ASSERT_EQ(look(11).size(), 1u);  // taken as it is
+    test_support::append_file(s.sources[1], other);
+    ASSERT_EQ(look(1).size(), 1u);
+    test_support::append_file(s.sources[0], whole.substr(whole.find("<freq")));
+    (void)look(1);
+    s.refer();  // both as they end up, onto the log of their first runs
+    EXPECT_TRUE(same_lines(s.followed(), s.reference));
+    EXPECT_EQ(s.followed().size(), s.reference.size());
+    // And a later change of the other source finds every line where it was.
+    test_support::append_file(s.sources[1], record(960, "OK1XYZ"));
+    (void)look(1);
+    s.refer();
+    EXPECT_TRUE(same_lines(s.followed(), s.reference));
+  }
 }
 
 // Without --log each source into its own log, each with its own state; the
