@@ -33,7 +33,7 @@ Follower::Follower(std::vector<std::string> sources, engine::Options options) : 
     const std::string log = !options_.log.empty() ? options_.log : engine::output_name_for(path);
     auto same = std::find_if(logs_.begin(), logs_.end(), [&](const Log& l) { return l.name == log; });
     if (same == logs_.end()) {
-      logs_.push_back({log, {}});
+      logs_.push_back({log, {}, {}});
       same = logs_.end() - 1;
     }
     Source& source = sources_.emplace_back();
@@ -113,12 +113,18 @@ std::vector<FollowEvent> Follower::look(FollowClock::time_point now) {
   // A run that found its log other than left (a QSO taken out by hand)
   // makes the other sources of that log run at once, read whole, so that
   // what the log lost comes back: a second pass, and a third at most.
+  // A failing source tried again has the other failing sources of its log
+  // tried with it, in their order: a change that came while the log could
+  // not be written goes in where appending them all would put it.
+  std::vector<bool> retry(logs_.size(), false);
+  for (const Source& source : sources_)
+    if (source.failing && now - source.tried_at >= kRetryAfter) retry[source.log] = true;
   for (int pass = 0; pass < 3; ++pass) {
     bool again = false;
     for (Source& source : sources_) {
       if (pass > 0 && !source.due) continue;
       bool ran = false;
-      FollowEvent event = look_at(source, now, ran);
+      FollowEvent event = look_at(source, now, ran, pass == 0 && retry[source.log]);
       if (ran && source.log == 0 && !source.failing) log_written = true;
       if (ran && !source.kept_log && event.outcome.status != engine::Outcome::Status::Stopped)
         for (Source& other : sources_)
@@ -136,7 +142,7 @@ std::vector<FollowEvent> Follower::look(FollowClock::time_point now) {
   return events;
 }
 
-FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool& ran) {
+FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool& ran, bool retry_log) {
   engine::platform::FileState state;
   const bool looked = engine::platform::state_of(source.path, state) == 0;
   bool changed = !looked || !(state == source.seen);
@@ -153,7 +159,7 @@ FollowEvent Follower::look_at(Source& source, FollowClock::time_point now, bool&
       changed = true;
     }
   }
-  const bool retry = source.failing && now - source.tried_at >= kRetryAfter;
+  const bool retry = source.failing && (retry_log || now - source.tried_at >= kRetryAfter);
   const bool unended_due =
       source.unended && !source.unended_taken && now - source.changed_at >= kUnendedRecordAfter;
   const bool due = std::exchange(source.due, false);
@@ -179,8 +185,10 @@ int Follower::wait_milliseconds(FollowClock::time_point now) const {
 FollowEvent Follower::told_failure(FollowEvent event, Failing failing) {
   failing.failing = true;
   const std::string text = outcome_message(event.outcome).text;
-  if (text == failing.told) return {};  // told already
-  failing.told = text;
+  // Told already, for this run's source or another's of the same log.
+  const bool told = text == failing.told || text == failing.log_told;
+  failing.told = failing.log_told = text;
+  if (told) return {};
   event.kind = FollowEvent::Kind::Failed;
   event.text = text;
   return event;
@@ -194,6 +202,7 @@ FollowEvent Follower::run(Source& source, engine::ProgressDisplay& display, Foll
   const auto succeeded = [&] {
     source.failing = false;
     source.failure_told.clear();
+    logs_[source.log].failure_told.clear();
   };
   engine::platform::FileState state;
   if (engine::platform::state_of(source.path, state) == 0 && !state.exists) {
@@ -219,7 +228,7 @@ FollowEvent Follower::run(Source& source, engine::ProgressDisplay& display, Foll
     source.unended = run.begun;
   source.check_taken = run.read_on;
   if (event.outcome.status == engine::Outcome::Status::Failed)
-    return told_failure(event, {source.failing, source.failure_told});
+    return told_failure(event, {source.failing, source.failure_told, logs_[source.log].failure_told});
   succeeded();
   if (event.outcome.status == engine::Outcome::Status::NotFound) {  // gone between the look and the run
     source.waiting_told = false;
@@ -273,12 +282,22 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
   event.datagrams = true;
   if (event.outcome.status == engine::Outcome::Status::Stopped) return {};  // nothing written: they wait
   if (event.outcome.status == engine::Outcome::Status::Failed)  // they wait
-    return told_failure(event, {datagrams_failing_, datagrams_failure_told_});
+    return told_failure(event, {datagrams_failing_, datagrams_failure_told_, logs_.front().failure_told});
   datagrams_failing_ = false;
   datagrams_failure_told_.clear();
+  logs_.front().failure_told.clear();
   if (!run.kept_log)  // the log found other than left: its sources run at the next look, read whole
     for (Source& other : sources_)
       if (other.log == 0 && other.point.reads_from() > 0) other.due = true;
+  // Every sender of the QSOs written, in the order they first came (a burst
+  // kept while the log could not be written may hold several).
+  std::string senders;
+  std::vector<const std::string*> named_senders;
+  for (const WaitingQso& qso : waiting_)
+    if (std::none_of(named_senders.begin(), named_senders.end(), [&](const std::string* s) { return *s == qso.sender; })) {
+      named_senders.push_back(&qso.sender);
+      senders += (senders.empty() ? "" : ", ") + qso.sender;
+    }
   const std::string sender = waiting_.back().sender;
   waiting_.clear();
   waiting_bytes_ = 0;
@@ -290,7 +309,7 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
   last_source_.clear();
   event.kind = FollowEvent::Kind::Added;
   event.sender = sender;
-  event.text = outcome_message(event.outcome, {"od " + sender + " przez UDP"}).text;
+  event.text = outcome_message(event.outcome, {"od " + senders + " przez UDP"}).text;
   return event;
 }
 

@@ -172,15 +172,16 @@ class Follower {
   struct Log {
     std::string name;
     engine::FollowedLog state;
+    std::string failure_told;  // the words of a failure told of a run into it
   };
   // A run's failure, told once until a run succeeds: the event to tell, or
   // none when these words were told already.
   struct Failing {
     bool& failing;
-    std::string& told;
+    std::string& told, & log_told;
   };
   FollowEvent first_of(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now);
-  FollowEvent look_at(Source& source, FollowClock::time_point now, bool& ran);
+  FollowEvent look_at(Source& source, FollowClock::time_point now, bool& ran, bool retry_log);
   FollowEvent run(Source& source, engine::ProgressDisplay& display, FollowClock::time_point now, bool whole);
   static FollowEvent told_failure(FollowEvent event, Failing failing);
   // The summary's part that names the source, when there are several.

@@ -671,6 +671,45 @@ TEST(FollowerTest, ARecordNotYetWholeGivesWayThroughTheOtherSourcesChanges) {
   }
 }
 
+// A log that cannot be written: its failure told once, whichever source (or
+// the datagrams) meets it; once it can be, the sources changed meanwhile go
+// in together, in their order, as appending them would put them, and the
+// datagrams kept name every sender.
+TEST(FollowerTest, ALogThatCannotBeWrittenIsToldOnceAndItsSourcesGoInInTheirOrder) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  write_file(s.sources[1], kHeader + records(10, 12));
+  s.first();
+  std::remove(s.log.c_str());
+  test_support::make_directory(s.log);  // no log can be written there
+  const auto look = [&](int wait) {
+    s.now += seconds(wait);
+    return s.follower->look(s.now);
+  };
+  test_support::append_file(s.sources[1], record(1200, "OK1BBB"));
+  const std::vector<FollowEvent> failed = look(1);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed.front().kind, Kind::Failed);
+  int minute = 1300;
+  for (const char* id : {"WSJT-X - IC7300", "JTDX", "WSJT-X - IC7300"}) {
+    const auto d = test_support::Datagram::logged_adif("<EOH>\n" + record(minute += 10, "SP9XYZ"), id);
+    (void)s.follower->take_datagram(d.bytes.data(), d.bytes.size());
+  }
+  EXPECT_EQ(s.follower->write_waiting(s.now).kind, Kind::None);  // the same failure: not told again
+  test_support::append_file(s.sources[0], record(1100, "OK1AAA"));  // the first source changes later
+  EXPECT_TRUE(look(3).empty());
+  std::filesystem::remove(test_support::native(s.log));
+  std::vector<FollowEvent> events = look(7);  // the first failure's retry is due
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].source, s.sources[0]);
+  EXPECT_EQ(events[1].source, s.sources[1]);
+  EXPECT_NE(events[2].text.find("(od WSJT-X - IC7300, JTDX przez UDP)"), std::string::npos) << events[2].text;
+  const std::string sources_then = appended("", kHeader + records(0, 2) + record(1100, "OK1AAA") + records(10, 12) +
+                                                    record(1200, "OK1BBB"));
+  EXPECT_TRUE(same_lines(s.followed().substr(0, sources_then.size()), sources_then));
+  EXPECT_EQ(s.followed().size(), sources_then.size() + 3u * 90);  // and the datagrams' QSOs after them
+}
+
 // Without --log each source into its own log, each with its own state; the
 // sources whose logs have one name share it.
 TEST(FollowerTest, SourcesWithoutALogGoEachIntoItsOwn) {
