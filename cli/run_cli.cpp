@@ -122,7 +122,8 @@ std::vector<std::vector<std::string>> runs(const Program& program, const std::ve
   for (const std::string& file : files) {
     // A file given twice is read once.
     if (std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
-          return !file.empty() && std::find(run.begin(), run.end(), file) != run.end();
+          return !file.empty() &&
+                 std::any_of(run.begin(), run.end(), [&](const std::string& in) { return front::same_file(in, file); });
         }))
       continue;
     const std::string output = !options.log.empty() ? options.log

@@ -28,7 +28,7 @@ Follower::Follower(std::vector<std::string> sources, engine::Options options) : 
   options_.append = true;
   if (sources.empty()) sources.emplace_back();
   for (std::string& path : sources) {
-    if (std::any_of(sources_.begin(), sources_.end(), [&](const Source& s) { return s.path == path; }))
+    if (std::any_of(sources_.begin(), sources_.end(), [&](const Source& s) { return same_file(s.path, path); }))
       continue;  // a file given twice is followed once
     const std::string log = !options_.log.empty() ? options_.log : engine::output_name_for(path);
     auto same = std::find_if(logs_.begin(), logs_.end(), [&](const Log& l) { return l.name == log; });
@@ -311,6 +311,12 @@ FollowEvent Follower::write_waiting(FollowClock::time_point now) {
   event.sender = sender;
   event.text = outcome_message(event.outcome, {"od " + senders + " przez UDP"}).text;
   return event;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  engine::FileIdentity first, second;
+  return engine::platform::identity_of(a, first) && engine::platform::identity_of(b, second) && first == second;
 }
 
 std::string ignored_text(std::uint64_t count) {

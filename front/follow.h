@@ -218,6 +218,11 @@ std::string listen_for_datagrams(engine::platform::DatagramSocket& socket, const
 /// Whether `address` (host order) is a multicast group's.
 constexpr bool is_multicast(std::uint32_t address) { return (address >> 28) == 0xe; }
 
+/// Whether `a` and `b` name one file: the same text, or two names (a link,
+/// another path to it) of one file that exists. A file given twice is read
+/// and followed once.
+bool same_file(const std::string& a, const std::string& b);
+
 /// "Śledzę plik "PATH"; log NAME. Ctrl+C kończy." (NAME: `log`, or beside
 /// the source); for several sources "Śledzę pliki "A", "B"; log NAME.
 /// Ctrl+C kończy." ("logi A, B" when they go into logs of several names).

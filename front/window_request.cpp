@@ -10,6 +10,7 @@
 #include "engine/log_line.h"
 #include "engine/os_files.h"
 #include "front/failure.h"
+#include "front/follow.h"
 #include "front/texts.h"
 
 namespace front {
@@ -121,7 +122,8 @@ SourceList read_sources(const std::string& edit1) {
       return list;
     }
     const std::string path = edit1.substr(at + 1, close - at - 1);
-    if (!path.empty() && std::find(list.sources.begin(), list.sources.end(), path) == list.sources.end())
+    if (!path.empty() && std::none_of(list.sources.begin(), list.sources.end(),
+                                      [&](const std::string& in) { return same_file(in, path); }))
       list.sources.push_back(path);
     at = close + 1;
   }

@@ -275,6 +275,7 @@ TEST(LogOptionTest, SeveralSourcesGoIntoOneLogAsEachAddedInTurnWould) {
       {true, {"--log", "moj.lxt", "a.adi", "b.adi"}, "4 QSO(s) zapisanych w pliku moj.lxt\n",
        {{"-o", "moj.lxt", "ab.adi"}}},
       {false, {"-o", "moj.lxt", "a.adi", "a.adi"}, "2 QSO(s) zapisanych w pliku moj.lxt\n", {{"-o", "moj.lxt", "a.adi"}}},
+      {false, {"-o", "moj.lxt", "a.adi", "./a.adi"}, "2 QSO(s) zapisanych w pliku moj.lxt\n", {{"-o", "moj.lxt", "a.adi"}}},
       {false, {"-a", "-o", "moj.lxt", "a.adi", "b.adi"}, "3 QSO(s) dopisanych do pliku moj.lxt (1 już w nim było)\n",
        {{"-a", "-o", "moj.lxt", "a.adi"}, {"-a", "-o", "moj.lxt", "b.adi"}}},
       {false, {"-a", "-o", "moj.lxt", "b.adi", "a.adi"}, "3 QSO(s) dopisanych do pliku moj.lxt (1 już w nim było)\n",

@@ -710,6 +710,17 @@ TEST(FollowerTest, ALogThatCannotBeWrittenIsToldOnceAndItsSourcesGoInInTheirOrde
   EXPECT_EQ(s.followed().size(), sources_then.size() + 3u * 90);  // and the datagrams' QSOs after them
 }
 
+// One file by two names (another path to it, a link) is followed once.
+TEST(FollowerTest, AFileGivenByTwoNamesIsFollowedOnce) {
+  Shack s;
+  write_file(s.sources[0], kHeader + records(0, 2));
+  s.sources[1] = s.dir.file("W/../W/wsjtx_log.adi");
+  const std::vector<FollowEvent> events = s.first();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front().outcome.records, 2u);
+  EXPECT_FALSE(front::same_file(s.sources[0], s.dir.file("J/wsjtx_log.adi")));  // none there: only its own name
+}
+
 // Without --log each source into its own log, each with its own state; the
 // sources whose logs have one name share it.
 TEST(FollowerTest, SourcesWithoutALogGoEachIntoItsOwn) {
