@@ -20,8 +20,9 @@ bool regular_file_exists(const std::string& path) {
 
 InputFile::InputFile(const std::string& path, std::size_t buffer_size) : InputFile(path, Part{}, buffer_size) {}
 
-InputFile::InputFile(const std::string& path, const Part& part, std::size_t buffer_size)
-    : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)) {
+InputFile::InputFile(const std::string& path, const Part& part, std::size_t buffer_size,
+                     std::chrono::microseconds patience)
+    : path_(path), capacity_(std::max(buffer_size, kSmallestBuffer)), patience_(patience) {
   platform::OpenedSource opened;
   if (const platform::ErrorCode error = platform::open_source(path, opened, part.sharing); error != 0)
     throw_io_error(FileStep::Open, path, error);
@@ -62,31 +63,50 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   length_ = 0;
   ReadAhead got;
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
-  if (ReadAhead& next = ahead_[next_ahead_]; next.started && worker_.take_back(next.ticket)) {
-    // The worker has not begun the next block yet (it has not had a
-    // processor since, or its thread is still starting): it is read here,
-    // sooner than the worker would, and those after it are taken back too.
-    for (ReadAhead& ahead : ahead_) ahead.started = false;
-  } else if (next.started) {
-    worker_.wait_for(next.ticket);
-    next.started = false;
-    const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0));
-    if (position >= next.position && position < next_end && (position + wanted <= next_end || next_end >= size_)) {
-      std::swap(buffer_, next.data);  // what is wanted has been read already
-      got.position = next.position;
-      got.bytes = next.bytes;
-      got.check = next.check;
-      got.error = next.error;
-      read_ahead_holds_it = next.bytes > 0;
+  std::uint64_t read_at = position;  // where a block is read here, when none read ahead holds it
+  if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
+    // Reading goes on in the order of the blocks read ahead where the next
+    // one, as far as a whole block reaches, holds what is wanted.
+    const std::uint64_t reach = next.position + capacity_;
+    const bool in_order = position >= next.position && position < reach && (position + wanted <= reach || reach >= size_);
+    if (in_order && worker_.cancel(next.ticket)) {
+      // The worker has not begun it (it has had no processor since, or its
+      // thread is still starting): it is read here at once, and the blocks
+      // after it stay the worker's.
+      next.started = false;
+      read_at = next.position;
       next_ahead_ = (next_ahead_ + 1) % kAhead;
-    } else {  // reading has left the order of the blocks read ahead: they are dropped
-      worker_.wait();
-      for (ReadAhead& ahead : ahead_) ahead.started = false;
+    } else if (in_order && !worker_.wait_for(next.ticket, patience_)) {
+      // Begun, and not done in the time a block takes: the worker has lost
+      // its processor (another program holds it). The block is read here;
+      // the job runs on, what it reads unused.
+      next.started = false;
+      next.overtaken = true;
+      read_at = next.position;
+      next_ahead_ = (next_ahead_ + 1) % kAhead;
+    } else if (!in_order && worker_.take_back(next.ticket)) {
+      for (ReadAhead& ahead : ahead_) ahead.started = false;  // the order is left: read here
+    } else {
+      worker_.wait_for(next.ticket);
+      next.started = false;
+      const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0));
+      if (position >= next.position && position < next_end && (position + wanted <= next_end || next_end >= size_)) {
+        std::swap(buffer_, next.data);  // what is wanted has been read already
+        got.position = next.position;
+        got.bytes = next.bytes;
+        got.check = next.check;
+        got.error = next.error;
+        read_ahead_holds_it = next.bytes > 0;
+        next_ahead_ = (next_ahead_ + 1) % kAhead;
+      } else {  // reading has left the order of the blocks read ahead: they are dropped
+        worker_.wait();
+        for (ReadAhead& ahead : ahead_) ahead.started = ahead.overtaken = false;
+      }
     }
   }
   if (!read_ahead_holds_it) {  // not read ahead (or that read failed: it is tried again here)
-    got.position = position;
-    got.bytes = read_block(buffer_.get(), position, got.error);
+    got.position = read_at;
+    got.bytes = read_block(buffer_.get(), read_at, got.error);
   }
   if (got.bytes < 0) throw_io_error(FileStep::Read, path_, got.error);
   if (got.bytes == 0)
@@ -107,6 +127,10 @@ void InputFile::read_ahead() {
   bool after_job = false;  // a block before this one is read ahead too
   for (std::size_t k = 0; k < kAhead; ++k) {
     ReadAhead& ahead = ahead_[(next_ahead_ + k) % kAhead];
+    if (ahead.overtaken) {  // its buffer is the worker's until its job is done
+      if (!worker_.finished(ahead.ticket)) return;
+      ahead.overtaken = false;
+    }
     if (ahead.started) {
       at = ahead.position + step;  // it is read whole, unless the file ends in it
       after_job = true;
@@ -120,20 +144,30 @@ void InputFile::read_ahead() {
     ahead.check = BlockCheck{};
     ahead.started = true;
     // Checking goes on from where the block before left it: the caller's
-    // state for the first block, the worker's own after that.
+    // state for the first block, the worker's own after that, or, where the
+    // caller read the block before itself, from where the caller's own
+    // checking got.
     const WorkerCheck base{checked_, checked_.position >= end_, true};
     ahead.ticket = worker_.start([this, &ahead, after_job, base] {
       if (!after_job) worker_check_ = base;
       const std::uint64_t block = ahead.position;
       ahead.bytes = read_block(ahead.data.get(), block, ahead.error);
       WorkerCheck& state = worker_check_;
-      CheckProgress& progress = state.progress;
-      if (!state.known || state.ended) return;
-      if (ahead.bytes <= 0 || progress.position < block ||
-          progress.position - block >= static_cast<std::uint64_t>(ahead.bytes)) {
-        state.known = false;  // the caller checks from here on
-        return;
+      const auto goes_on_here = [&](const WorkerCheck& from) {
+        return from.known && !from.ended && ahead.bytes > 0 && from.progress.position >= block &&
+               from.progress.position - block < static_cast<std::uint64_t>(ahead.bytes);
+      };
+      if (state.known && state.ended) return;
+      if (!goes_on_here(state)) {
+        const WorkerCheck caller = callers_check();
+        if (!goes_on_here(caller)) {
+          state.known = caller.known && caller.ended;  // else the caller checks this block
+          state.ended = state.known;
+          return;
+        }
+        state = caller;
       }
+      CheckProgress& progress = state.progress;
       const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(ahead.bytes), size_ - block));
       const auto from = static_cast<std::size_t>(progress.position - block);
       ahead.check = check_block(ahead.data.get(), from, length, progress.utf8, block + length >= size_, progress.cr);
@@ -190,7 +224,8 @@ void InputFile::check_buffer() {
   // this had when it sent the first of them off (read_ahead()). A check
   // that starts where checking stands here (`from`) was made from the same
   // state over the same bytes, so it is the one this would make.
-  const BlockCheck check = ready.done && ready.from == i
+  const bool check_taken = ready.done && ready.from == i;
+  const BlockCheck check = check_taken
                                ? ready
                                : check_block(buffer_.get(), i, length_, checked_.utf8, start_ + length_ >= size_,
                                              checked_.cr);
@@ -209,6 +244,15 @@ void InputFile::check_buffer() {
     end_ = start_ + check.ctrl_z;
     length_ = check.ctrl_z;  // nothing from the Ctrl-Z on is ever given out
   }
+  if (!check_taken) {  // where the worker reads on from here, it checks on from here
+    std::lock_guard lock(callers_check_mutex_);
+    callers_check_ = WorkerCheck{checked_, checked_.position >= end_, true};
+  }
+}
+
+InputFile::WorkerCheck InputFile::callers_check() {
+  std::lock_guard lock(callers_check_mutex_);
+  return callers_check_;
 }
 
 void InputFile::check_through(std::uint64_t position) {

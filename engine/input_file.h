@@ -4,9 +4,11 @@
 #define TORVANE_ENGINE_INPUT_FILE_H
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,17 @@ class InputFile {
     platform::Sharing sharing = platform::Sharing::Readers;
   };
 
+  /// How long the converting thread waits for a block the worker has begun
+  /// before it reads the block itself: a block takes the worker some 100 µs,
+  /// unless it has lost its processor to another program.
+  static constexpr std::chrono::microseconds kPatience{200};
+
   /// Opens `path`; a file that is not a regular one is refused.
   explicit InputFile(const std::string& path, std::size_t buffer_size = 192 * 1024);
-  InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 192 * 1024);
+  /// `patience`: how long a block begun by the worker is waited for before
+  /// it is read here (kPatience; a test takes none).
+  InputFile(const std::string& path, const Part& part, std::size_t buffer_size = 192 * 1024,
+            std::chrono::microseconds patience = kPatience);
   /// Reads a file opened already (`opened`, which this now owns), named
   /// `name` in failures.
   InputFile(const std::string& name, platform::OpenedSource opened, std::size_t buffer_size = 192 * 1024);
@@ -134,9 +144,14 @@ class InputFile {
   void check_buffer();
 
   void read_ahead();
+  struct WorkerCheck;
+  WorkerCheck callers_check();
 
   // A block read beside the conversion: where it starts, what reading gave,
   // the error it left, its check, and the worker's number for the job.
+  // `overtaken`: the job had begun when the block was read here instead
+  // (read_raw()); what it gives is not used, and the block's buffer is free
+  // for another job only once it is done.
   struct ReadAhead {
     std::unique_ptr<unsigned char[]> data;
     std::uint64_t position = ~std::uint64_t{0};
@@ -145,6 +160,7 @@ class InputFile {
     BlockCheck check;
     std::uint64_t ticket = 0;
     bool started = false;
+    bool overtaken = false;
   };
   /// How many blocks are read ahead at most.
   static constexpr std::size_t kAhead = 2;
@@ -167,6 +183,7 @@ class InputFile {
   FileIdentity identity_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t capacity_;
+  std::chrono::microseconds patience_ = kPatience;
   std::uint64_t start_ = 0;
   std::size_t length_ = 0;
   std::uint64_t end_ = 0;
@@ -179,6 +196,10 @@ class InputFile {
   std::array<ReadAhead, kAhead> ahead_;
   std::size_t next_ahead_ = 0;  // the one that follows buffer_
   WorkerCheck worker_check_;    // the worker's alone
+  // Where checking stood after the last block checked here, not by the
+  // worker: the worker goes on from it after a block read here.
+  WorkerCheck callers_check_;
+  std::mutex callers_check_mutex_;
   BlockCheck ready_check_;  // the check of the block in buffer_, when it was read ahead
   Worker worker_;  // last: it ends before what its jobs use
 };

@@ -53,6 +53,24 @@ void Worker::wait_for(std::uint64_t ticket) {
   changed_.wait(lock, [this, ticket] { return done_ >= ticket; });
 }
 
+bool Worker::wait_for(std::uint64_t ticket, std::chrono::microseconds patience) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, patience, [this, ticket] { return done_ >= ticket; });
+}
+
+bool Worker::finished(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  return done_ >= ticket;
+}
+
+bool Worker::cancel(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  // The queue holds the jobs after those begun: numbers started_ - size + 1 on.
+  if (ticket == 0 || ticket > started_ || started_ - ticket >= queue_.size()) return false;
+  queue_[queue_.size() - 1 - static_cast<std::size_t>(started_ - ticket)] = [] {};
+  return true;
+}
+
 bool Worker::take_back(std::uint64_t ticket) {
   std::lock_guard lock(mutex_);
   // The queue holds the jobs after those begun: numbers started_ - size + 1 on.

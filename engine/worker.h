@@ -4,6 +4,7 @@
 #define TORVANE_ENGINE_WORKER_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,6 +33,15 @@ class Worker {
 
   /// Returns once job number `ticket` (and every one before it) is done.
   void wait_for(std::uint64_t ticket);
+  /// The same, waiting at most `patience`: true when it is done.
+  bool wait_for(std::uint64_t ticket, std::chrono::microseconds patience);
+  /// Whether job number `ticket` (and every one before it) is done.
+  bool finished(std::uint64_t ticket);
+
+  /// Where job number `ticket` has not begun to run: true, and it never
+  /// runs (its number stays taken, and the jobs after it run as they would).
+  /// False, and nothing changes, where it is running or done.
+  bool cancel(std::uint64_t ticket);
 
   /// Takes job number `ticket` and every one started after it back, where
   /// none of them has begun to run: true then, and they never run (the next

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -177,6 +178,37 @@ TEST(WorkerTest, JobsNotBegunAreTakenBackAndNeverRun) {
   EXPECT_EQ(ran.load(), 1001);
   EXPECT_FALSE(worker.take_back(second));  // done
   EXPECT_TRUE(worker.idle());
+}
+
+// The reading ahead also leaves the next block alone where the converting
+// thread reads it itself: that job never runs, the jobs after it run, and
+// a job begun is waited for a while only.
+TEST(WorkerTest, AJobNotBegunIsCancelledAloneAndABegunOneWaitedForAWhile) {
+  engine::Worker worker;
+  std::promise<void> begun, go_on;
+  std::atomic<int> ran{0};
+  std::shared_future<void> go = go_on.get_future().share();
+  const std::uint64_t first = worker.start([&] {
+    begun.set_value();
+    go.wait();
+    ran += 1;
+  });
+  const std::uint64_t second = worker.start([&] { ran += 10; });
+  const std::uint64_t third = worker.start([&] { ran += 100; });
+  begun.get_future().wait();
+  EXPECT_FALSE(worker.cancel(first));  // running
+  EXPECT_FALSE(worker.wait_for(first, std::chrono::microseconds{2000}));
+  EXPECT_FALSE(worker.finished(first));
+  EXPECT_TRUE(worker.cancel(second));
+  EXPECT_TRUE(worker.cancel(second));  // still not begun: it stays cancelled
+  go_on.set_value();
+  EXPECT_TRUE(worker.wait_for(third, std::chrono::seconds{10}));
+  EXPECT_TRUE(worker.finished(second));
+  EXPECT_EQ(ran.load(), 101);
+  EXPECT_FALSE(worker.cancel(third));  // done
+  EXPECT_EQ(worker.start([&] { ran += 1000; }), third + 1);
+  worker.wait();
+  EXPECT_EQ(ran.load(), 1101);
 }
 
 #ifdef _WIN32
@@ -420,34 +452,62 @@ TEST(InputFileTest, LinesAreFoundRightThroughManySmallBlocks) {
     for (int k = 0; k < i % 61; ++k) letters += (i + k) % 5 == 0 ? "\xc5\x82" : "y";
     letters += ends[i % 3];
   }
+  constexpr std::size_t kNone = std::string::npos;
   const struct {
     const char* name;
     std::string text;
-    std::size_t ctrl_z;  // where a Ctrl-Z goes in, or npos
+    std::size_t ctrl_z;  // where a Ctrl-Z goes in, or kNone
+    std::size_t lone;    // where a byte that is no UTF-8 goes in, or kNone
+    bool utf8;
   } cases[] = {
-      {"plain text, a line end of each kind", ascii, std::string::npos},
-      {"two-byte letters across the edges", letters, std::string::npos},
-      {"a Ctrl-Z far in", letters, 250001},
+      {"plain text, a line end of each kind", ascii, kNone, kNone, false},
+      {"two-byte letters across the edges", letters, kNone, kNone, true},
+      {"a Ctrl-Z far in", letters, 250001, kNone, true},
+      {"a byte that is no UTF-8 far in", letters, kNone, 200003, false},
   };
+  // Each also with no patience for the worker, in small blocks and in the
+  // conversion's own: every block it has not done when the reading comes to
+  // it is read by the reading itself (as when another program holds the
+  // worker's processor), and the worker goes on from the reading's check.
+  const struct {
+    std::chrono::microseconds patience;
+    std::size_t buffer;
+  } ways[] = {{engine::InputFile::kPatience, engine::InputFile::kReadAheadFrom},
+              {std::chrono::microseconds{0}, engine::InputFile::kReadAheadFrom},
+              {std::chrono::microseconds{0}, 192 * 1024}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    std::string text = c.text;
-    if (c.ctrl_z != std::string::npos) text.insert(c.ctrl_z, "\x1a");
-    write_file(dir.file("a"), text);
-    engine::InputFile input(dir.file("a"), engine::InputFile::kReadAheadFrom);
-    input.check_all();
-    const std::size_t content = std::min(text.size(), c.ctrl_z);
-    ASSERT_EQ(input.end(), content);
-    std::uint64_t line = 1;
-    for (std::size_t at = 0, next_probe = 0; at < content; ++at) {
-      if (at == next_probe) {
-        ASSERT_EQ(input.line_of(at), line) << "at " << at;
-        next_probe += 9973;
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(way.buffer) +
+                   (way.patience.count() == 0 ? ", no patience" : ""));
+      TempDir dir;
+      std::string text = c.text;
+      if (c.lone != kNone) {
+        std::size_t at = c.lone;
+        while (static_cast<unsigned char>(text[at]) == 0x82) ++at;  // not inside a letter
+        text.insert(at, "\xb9");
       }
-      if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) ++line;
+      if (c.ctrl_z != kNone) text.insert(c.ctrl_z, "\x1a");
+      write_file(dir.file("a"), text);
+      const std::size_t content = std::min(text.size(), c.ctrl_z);
+      {
+        engine::InputFile input(dir.file("a"), engine::InputFile::Part{}, way.buffer, way.patience);
+        EXPECT_EQ(read_to_end(input), text.substr(0, content));
+        input.check_all();
+        EXPECT_EQ(input.is_utf8(), c.utf8);
+      }
+      engine::InputFile input(dir.file("a"), engine::InputFile::Part{}, way.buffer, way.patience);
+      input.check_all();
+      ASSERT_EQ(input.end(), content);
+      std::uint64_t line = 1;
+      for (std::size_t at = 0, next_probe = 0; at < content; ++at) {
+        if (at == next_probe) {
+          ASSERT_EQ(input.line_of(at), line) << "at " << at;
+          next_probe += 9973;
+        }
+        if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) ++line;
+      }
+      EXPECT_EQ(input.line_of(content), line);
     }
-    EXPECT_EQ(input.line_of(content), line);
   }
 }
 
