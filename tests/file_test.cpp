@@ -153,62 +153,63 @@ TEST(InputFileTest, ALookFarBackGivesTheFilesBytes) {
   EXPECT_EQ(read_to_end(input, 3), bytes.substr(3));
 }
 
-// The reading ahead takes back the blocks its worker has not begun (the
-// converting thread reads the next one itself then): a job taken back
-// never runs, nor those after it, and a job begun or done is not taken.
-TEST(WorkerTest, JobsNotBegunAreTakenBackAndNeverRun) {
-  engine::Worker worker;
+// A worker whose first job runs and waits to be let go, with two jobs queued
+// after it: they add 1, 10 and 100 to `ran`.
+struct HeldWorker {
   std::promise<void> begun, go_on;
   std::atomic<int> ran{0};
-  std::shared_future<void> go = go_on.get_future().share();
-  const std::uint64_t first = worker.start([&] {
-    begun.set_value();
-    go.wait();
-    ran += 1;
-  });
-  const std::uint64_t second = worker.start([&] { ran += 10; });
-  worker.start([&] { ran += 100; });
-  begun.get_future().wait();
-  EXPECT_FALSE(worker.take_back(first));  // running
-  EXPECT_TRUE(worker.take_back(second));  // and the one after it
-  EXPECT_FALSE(worker.take_back(second));
-  go_on.set_value();
-  EXPECT_EQ(worker.start([&] { ran += 1000; }), second);
+  std::uint64_t first = 0, second = 0, third = 0;
+  engine::Worker worker;  // last: it ends, its jobs done, before what they use
+  HeldWorker() {
+    std::shared_future<void> go = go_on.get_future().share();
+    first = worker.start([this, go] {
+      begun.set_value();
+      go.wait();
+      ran += 1;
+    });
+    second = worker.start([this] { ran += 10; });
+    third = worker.start([this] { ran += 100; });
+    begun.get_future().wait();
+  }
+  void let_go() { go_on.set_value(); }
+};
+
+// The reading ahead takes back the blocks its worker has not begun (the
+// converting thread reads on itself then, out of their order): a job taken
+// back never runs, nor those after it, and a job begun or done is not taken.
+TEST(WorkerTest, JobsNotBegunAreTakenBackAndNeverRun) {
+  HeldWorker held;
+  engine::Worker& worker = held.worker;
+  EXPECT_FALSE(worker.take_back(held.first));  // running
+  EXPECT_TRUE(worker.take_back(held.second));  // and the one after it
+  EXPECT_FALSE(worker.take_back(held.second));
+  held.let_go();
+  EXPECT_EQ(worker.start([&] { held.ran += 1000; }), held.second);
   worker.wait();
-  EXPECT_EQ(ran.load(), 1001);
-  EXPECT_FALSE(worker.take_back(second));  // done
+  EXPECT_EQ(held.ran.load(), 1001);
+  EXPECT_FALSE(worker.take_back(held.second));  // done
   EXPECT_TRUE(worker.idle());
 }
 
-// The reading ahead also leaves the next block alone where the converting
-// thread reads it itself: that job never runs, the jobs after it run, and
-// a job begun is waited for a while only.
+// In their order, the reading ahead leaves the next block alone where the
+// converting thread reads it itself: that job never runs, the jobs after
+// it run, and a job begun is waited for a while only.
 TEST(WorkerTest, AJobNotBegunIsCancelledAloneAndABegunOneWaitedForAWhile) {
-  engine::Worker worker;
-  std::promise<void> begun, go_on;
-  std::atomic<int> ran{0};
-  std::shared_future<void> go = go_on.get_future().share();
-  const std::uint64_t first = worker.start([&] {
-    begun.set_value();
-    go.wait();
-    ran += 1;
-  });
-  const std::uint64_t second = worker.start([&] { ran += 10; });
-  const std::uint64_t third = worker.start([&] { ran += 100; });
-  begun.get_future().wait();
-  EXPECT_FALSE(worker.cancel(first));  // running
-  EXPECT_FALSE(worker.wait_for(first, std::chrono::microseconds{2000}));
-  EXPECT_FALSE(worker.finished(first));
-  EXPECT_TRUE(worker.cancel(second));
-  EXPECT_TRUE(worker.cancel(second));  // still not begun: it stays cancelled
-  go_on.set_value();
-  EXPECT_TRUE(worker.wait_for(third, std::chrono::seconds{10}));
-  EXPECT_TRUE(worker.finished(second));
-  EXPECT_EQ(ran.load(), 101);
-  EXPECT_FALSE(worker.cancel(third));  // done
-  EXPECT_EQ(worker.start([&] { ran += 1000; }), third + 1);
+  HeldWorker held;
+  engine::Worker& worker = held.worker;
+  EXPECT_FALSE(worker.cancel(held.first));  // running
+  EXPECT_FALSE(worker.wait_for(held.first, std::chrono::microseconds{2000}));
+  EXPECT_FALSE(worker.finished(held.first));
+  EXPECT_TRUE(worker.cancel(held.second));
+  EXPECT_TRUE(worker.cancel(held.second));  // still not begun: it stays cancelled
+  held.let_go();
+  EXPECT_TRUE(worker.wait_for(held.third, std::chrono::seconds{10}));
+  EXPECT_TRUE(worker.finished(held.second));
+  EXPECT_EQ(held.ran.load(), 101);
+  EXPECT_FALSE(worker.cancel(held.third));  // done
+  EXPECT_EQ(worker.start([&] { held.ran += 1000; }), held.third + 1);
   worker.wait();
-  EXPECT_EQ(ran.load(), 1101);
+  EXPECT_EQ(held.ran.load(), 1101);
 }
 
 #ifdef _WIN32
