@@ -65,10 +65,13 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
   bool read_ahead_holds_it = false;  // the next block read ahead starts at or before `position` and holds it
   std::uint64_t read_at = position;  // where a block is read here, when none read ahead holds it
   if (ReadAhead& next = ahead_[next_ahead_]; next.started) {
+    // Whether the next block, read up to `end`, holds what is wanted.
+    const auto holds_it = [&](std::uint64_t end) {
+      return position >= next.position && position < end && (position + wanted <= end || end >= size_);
+    };
     // Reading goes on in the order of the blocks read ahead where the next
     // one, as far as a whole block reaches, holds what is wanted.
-    const std::uint64_t reach = next.position + capacity_;
-    const bool in_order = position >= next.position && position < reach && (position + wanted <= reach || reach >= size_);
+    const bool in_order = holds_it(next.position + capacity_);
     if (in_order && worker_.cancel(next.ticket)) {
       // The worker has not begun it (it has had no processor since, or its
       // thread is still starting): it is read here at once, and the blocks
@@ -89,8 +92,7 @@ void InputFile::read_raw(std::uint64_t position, std::size_t wanted) {
     } else {
       worker_.wait_for(next.ticket);
       next.started = false;
-      const std::uint64_t next_end = next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0));
-      if (position >= next.position && position < next_end && (position + wanted <= next_end || next_end >= size_)) {
+      if (holds_it(next.position + static_cast<std::uint64_t>(std::max<std::int64_t>(next.bytes, 0)))) {
         std::swap(buffer_, next.data);  // what is wanted has been read already
         got.position = next.position;
         got.bytes = next.bytes;

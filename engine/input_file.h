@@ -144,8 +144,6 @@ class InputFile {
   void check_buffer();
 
   void read_ahead();
-  struct WorkerCheck;
-  WorkerCheck callers_check();
 
   // A block read beside the conversion: where it starts, what reading gave,
   // the error it left, its check, and the worker's number for the job.
@@ -170,6 +168,8 @@ class InputFile {
     bool ended = false;  // a Ctrl-Z ended the content
     bool known = false;  // false: the caller checks what follows
   };
+  WorkerCheck callers_check();
+
   // The line ends before a position that checking reached.
   struct LineMark {
     std::uint64_t position;

@@ -63,18 +63,21 @@ bool Worker::finished(std::uint64_t ticket) {
   return done_ >= ticket;
 }
 
+bool Worker::queued(std::uint64_t ticket) const {
+  // The queue holds the jobs after those begun: numbers started_ - size + 1 on.
+  return ticket != 0 && ticket <= started_ && started_ - ticket < queue_.size();
+}
+
 bool Worker::cancel(std::uint64_t ticket) {
   std::lock_guard lock(mutex_);
-  // The queue holds the jobs after those begun: numbers started_ - size + 1 on.
-  if (ticket == 0 || ticket > started_ || started_ - ticket >= queue_.size()) return false;
+  if (!queued(ticket)) return false;
   queue_[queue_.size() - 1 - static_cast<std::size_t>(started_ - ticket)] = [] {};
   return true;
 }
 
 bool Worker::take_back(std::uint64_t ticket) {
   std::lock_guard lock(mutex_);
-  // The queue holds the jobs after those begun: numbers started_ - size + 1 on.
-  if (ticket == 0 || ticket > started_ || started_ - ticket >= queue_.size()) return false;
+  if (!queued(ticket)) return false;
   queue_.erase(queue_.end() - static_cast<std::ptrdiff_t>(started_ - ticket + 1), queue_.end());
   started_ = ticket - 1;
   return true;

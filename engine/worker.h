@@ -56,6 +56,8 @@ class Worker {
 
  private:
   void serve();
+  /// Whether job number `ticket` is queued and has not begun (the lock held).
+  bool queued(std::uint64_t ticket) const;
 
   std::mutex mutex_;
   std::condition_variable changed_;
